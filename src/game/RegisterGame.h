@@ -1,0 +1,13 @@
+#pragma once
+
+namespace rl {
+class BehaviourRegistry;
+}
+
+namespace rl::game {
+
+/// Registers every behaviour type the game's asset files may name: the engine's own and the
+/// game's.
+void RegisterGameBehaviours(BehaviourRegistry& registry);
+
+}  // namespace rl::game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/TemplateRef.h"
+
+namespace rl {
+
+class BehaviourRegistry;
+
+/// Templates and scenes are asset files under the assets folder, loaded by name
+/// ("levels/AccidentLevel1" is assets/levels/AccidentLevel1.json). Loaded templates stay cached
+/// until ReleaseUnused finds nothing else holding them.
+class Resources {
+ public:
+  Resources(std::filesystem::path assetsDir, const BehaviourRegistry& registry);
+
+  /// Loads (or returns the cached) template; throws AssetError for a missing or bad file.
+  std::shared_ptr<const Template> Load(std::string_view name);
+  /// Whether a template of this name exists, without loading it.
+  bool Exists(std::string_view name) const;
+  /// Drops every cached template that nothing else references; returns how many.
+  std::size_t ReleaseUnused();
+  std::size_t CachedCount() const { return cache_.size(); }
+  /// Whether the template is being loaded right now (a template that names itself).
+  bool IsLoading(std::string_view name) const;
+  const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+  const BehaviourRegistry& Registry() const { return registry_; }
+
+  /// Why a name is not acceptable (empty, absolute, "..", characters outside
+  /// letters, digits, '_', '-', '.' and '/'), or nothing when it is.
+  static std::optional<std::string> CheckName(std::string_view name);
+  std::filesystem::path PathOf(std::string_view name) const;
+
+ private:
+  std::filesystem::path assetsDir_;
+  const BehaviourRegistry& registry_;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;
+  std::vector<std::string> loading_;  ///< names being loaded, outermost first: finds cycles
+};
+
+}  // namespace rl
