@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Math.h"
+
+namespace rl {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};       ///< pixels, y up
+  Vec2 deltaPosition{0.0f};  ///< pixels moved since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Space, Escape, Enter, Count };
+
+/// One thing the player did, as the host or an input script reports it. Positions are pixels
+/// with y up (hosts flip the window's y-down coordinates).
+struct InputEvent {
+  enum class Type { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, TouchCancel,
+                    KeyDown, KeyUp };
+  Type type = Type::PointerMove;
+  Vec2 position{0.0f};
+  int fingerId = 0;  ///< touches
+  Key key = Key::Space;
+};
+
+/// The polled input of the current frame. Events reported between frames are applied together
+/// at the input stage, so every behaviour of a frame sees the same state. Touch 0 is also mouse
+/// button 0, so code written for the mouse works on a phone.
+class Input final : public FrameSystem {
+ public:
+  /// Queues an event for the next frame's input stage.
+  void Push(const InputEvent& event) { queued_.push_back(event); }
+
+  bool GetMouseButtonDown(int button) const { return button == 0 && mouseDown_; }
+  bool GetMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
+  bool GetMouseButton(int button) const { return button == 0 && mouseHeld_; }
+  /// The pointer's position in pixels, y up.
+  Vec2 MousePosition() const { return pointer_; }
+
+  const std::vector<Touch>& Touches() const { return touches_; }
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+
+  bool GetKeyDown(Key key) const { return keys_[Index(key)].down; }
+  bool GetKeyUp(Key key) const { return keys_[Index(key)].up; }
+  bool GetKey(Key key) const { return keys_[Index(key)].held; }
+
+  /// The size of the screen (the window's drawable area) in pixels.
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+  void OnInput(Scene* scene) override;
+
+ private:
+  struct KeyState {
+    bool down = false;
+    bool up = false;
+    bool held = false;
+  };
+  static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+  void Apply(const InputEvent& event);
+  void PressMouse(Vec2 position);
+  void ReleaseMouse(Vec2 position);
+  Touch* FindTouch(int fingerId);
+
+  std::vector<InputEvent> queued_;
+  bool mouseDown_ = false;
+  bool mouseUp_ = false;
+  bool mouseHeld_ = false;
+  Vec2 pointer_{0.0f};
+  std::vector<Touch> touches_;
+  std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
+  Vec2 screenSize_{540.0f, 960.0f};
+};
+
+}  // namespace rl
