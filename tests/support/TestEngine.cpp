@@ -1,9 +1,9 @@
 #include "support/TestEngine.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace rl::test {
 

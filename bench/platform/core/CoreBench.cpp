@@ -36,8 +36,10 @@ std::unique_ptr<SceneObject> MakeTemplate(int count) {
     SceneObject* parent = branches.size() < 10 ? root.get() : branches[i % 10];
     SceneObject& child = parent->AddChild(std::make_unique<SceneObject>("Node"));
     child.AddComponent<Spinner>().partner = parent;
-    if (branches.size() < 10) branches.push_back(&child);
-    else branches[i % 10] = &child;
+    if (branches.size() < 10)
+      branches.push_back(&child);
+    else
+      branches[i % 10] = &child;
   }
   return root;
 }

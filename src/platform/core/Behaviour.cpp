@@ -11,13 +11,21 @@ const TypeInfo& Behaviour::StaticType() {
 
 Behaviour::~Behaviour() = default;
 
-Transform& Behaviour::GetTransform() const { return owner_->GetTransform(); }
+Transform& Behaviour::GetTransform() const {
+  return owner_->GetTransform();
+}
 
-Scene& Behaviour::GetScene() const { return *owner_->GetScene(); }
+Scene& Behaviour::GetScene() const {
+  return *owner_->GetScene();
+}
 
-Engine& Behaviour::GetEngine() const { return owner_->GetScene()->GetEngine(); }
+Engine& Behaviour::GetEngine() const {
+  return owner_->GetScene()->GetEngine();
+}
 
-bool Behaviour::IsInScene() const { return owner_ != nullptr && owner_->GetScene() != nullptr; }
+bool Behaviour::IsInScene() const {
+  return owner_ != nullptr && owner_->GetScene() != nullptr;
+}
 
 bool Behaviour::IsActiveAndEnabled() const {
   return enabled_ && !destroyPending_ && owner_ != nullptr && owner_->GetScene() != nullptr &&

@@ -15,7 +15,9 @@ Engine::~Engine() {
   systems_.Clear();
 }
 
-const char* Engine::Version() { return kAppVersion; }
+const char* Engine::Version() {
+  return kAppVersion;
+}
 
 Scene& Engine::CreateScene(std::string name) {
   scene_.reset();

@@ -58,8 +58,10 @@ class Event {
   }
   void Clear() {
     for (Entry& e : handlers_) e.id = 0;
-    if (raising_ == 0) handlers_.clear();
-    else dirty_ = true;
+    if (raising_ == 0)
+      handlers_.clear();
+    else
+      dirty_ = true;
   }
 
  private:

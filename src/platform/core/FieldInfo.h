@@ -64,15 +64,15 @@ class FieldList {
 
   template <class M>
   FieldList& Field(const char* name, M B::*member) {
-    out_.push_back(FieldInfo{
-        name,
-        [member](Behaviour& target, const nlohmann::json& value, FieldReader& reader) {
-          FieldTraits<M>::Read(value, static_cast<B&>(target).*member, reader);
-        },
-        [member](const Behaviour& source, Behaviour& target, const CopyMap& map) {
-          FieldTraits<M>::Copy(static_cast<const B&>(source).*member,
-                               static_cast<B&>(target).*member, map);
-        }});
+    out_.push_back(
+        FieldInfo{name,
+                  [member](Behaviour& target, const nlohmann::json& value, FieldReader& reader) {
+                    FieldTraits<M>::Read(value, static_cast<B&>(target).*member, reader);
+                  },
+                  [member](const Behaviour& source, Behaviour& target, const CopyMap& map) {
+                    FieldTraits<M>::Copy(static_cast<const B&>(source).*member,
+                                         static_cast<B&>(target).*member, map);
+                  }});
     return *this;
   }
 

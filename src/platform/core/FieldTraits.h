@@ -42,7 +42,8 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_
 template <>
 struct FieldTraits<bool> {
   static void Read(const nlohmann::json& value, bool& out, FieldReader& reader) {
-    if (!value.is_boolean()) reader.Fail("expected true or false, got " + std::string(value.type_name()));
+    if (!value.is_boolean())
+      reader.Fail("expected true or false, got " + std::string(value.type_name()));
     out = value.get<bool>();
   }
   static void Copy(const bool& source, bool& target, const CopyMap&) { target = source; }
@@ -66,7 +67,8 @@ inline void ReadFloats(const nlohmann::json& value, float* out, std::size_t coun
     reader.Fail("expected a list of " + std::to_string(count) + " numbers");
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!value[i].is_number()) reader.Fail("expected a list of " + std::to_string(count) + " numbers");
+    if (!value[i].is_number())
+      reader.Fail("expected a list of " + std::to_string(count) + " numbers");
     out[i] = value[i].get<float>();
   }
 }

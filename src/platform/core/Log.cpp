@@ -38,15 +38,18 @@ bool Log::AddFile(const std::filesystem::path& path) {
 LogCapture::LogCapture(Log& log)
     : log_(log), id_(log.AddSink([this](std::string_view line) { lines.emplace_back(line); })) {}
 
-LogCapture::~LogCapture() { log_.RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  log_.RemoveSink(id_);
+}
 
 std::size_t LogCapture::Count(std::string_view line) const {
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 std::size_t LogCapture::CountPrefix(std::string_view prefix) const {
-  return static_cast<std::size_t>(std::count_if(
-      lines.begin(), lines.end(), [prefix](const std::string& l) { return l.starts_with(prefix); }));
+  return static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(),
+                    [prefix](const std::string& l) { return l.starts_with(prefix); }));
 }
 
 }  // namespace rl

@@ -45,6 +45,8 @@ Vec3 ToEulerDegrees(const Quat& rotation);
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 
 /// The right-hand side of a horizontal direction (dx, 0, dz) is (dz, 0, -dx).
-inline Vec3 RightOf(const Vec3& direction) { return Vec3(direction.z, 0.0f, -direction.x); }
+inline Vec3 RightOf(const Vec3& direction) {
+  return Vec3(direction.z, 0.0f, -direction.x);
+}
 
 }  // namespace rl

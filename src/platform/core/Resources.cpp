@@ -30,7 +30,8 @@ Resources::Resources(std::filesystem::path assetsDir, const BehaviourRegistry& r
 std::optional<std::string> Resources::CheckName(std::string_view name) {
   if (name.empty()) return "the name is empty";
   if (name.front() == '/') return "a name is relative to the assets folder, not absolute";
-  if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./") !=
+  if (name.find_first_not_of(
+          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./") !=
       std::string_view::npos) {
     return "a name may hold only letters, digits, '_', '-', '.' and '/'";
   }

@@ -14,9 +14,15 @@ void BeginWait(RoutineScheduler& scheduler, RoutineWait& wait, RoutineWait::Kind
   wait.frame = time.FrameCount();
   wait.condition = nullptr;
   switch (kind) {
-    case RoutineWait::Kind::GameSeconds: wait.until = time.Elapsed() + seconds; break;
-    case RoutineWait::Kind::RealSeconds: wait.until = time.UnscaledElapsed() + seconds; break;
-    default: wait.until = 0.0; break;
+    case RoutineWait::Kind::GameSeconds:
+      wait.until = time.Elapsed() + seconds;
+      break;
+    case RoutineWait::Kind::RealSeconds:
+      wait.until = time.UnscaledElapsed() + seconds;
+      break;
+    default:
+      wait.until = 0.0;
+      break;
   }
 }
 }  // namespace detail
@@ -59,11 +65,16 @@ bool RoutineScheduler::IsDue(const RoutineWait& wait, bool endOfFrame) const {
   using Kind = RoutineWait::Kind;
   if (endOfFrame) return wait.kind == Kind::EndOfFrame;
   switch (wait.kind) {
-    case Kind::NextFrame: return time_.FrameCount() > wait.frame;
-    case Kind::EndOfFrame: return false;
-    case Kind::GameSeconds: return time_.Elapsed() >= wait.until;
-    case Kind::RealSeconds: return time_.UnscaledElapsed() >= wait.until;
-    case Kind::Condition: return time_.FrameCount() > wait.frame && wait.condition();
+    case Kind::NextFrame:
+      return time_.FrameCount() > wait.frame;
+    case Kind::EndOfFrame:
+      return false;
+    case Kind::GameSeconds:
+      return time_.Elapsed() >= wait.until;
+    case Kind::RealSeconds:
+      return time_.UnscaledElapsed() >= wait.until;
+    case Kind::Condition:
+      return time_.FrameCount() > wait.frame && wait.condition();
   }
   return false;
 }

@@ -96,7 +96,8 @@ void Scene::Adopt(SceneObject& object) {
 
 void Scene::OnBehaviourAdded(Behaviour& behaviour) {
   behaviours_.push_back(&behaviour);
-  if (behaviour.owner_->ActiveInHierarchy() && !behaviour.owner_->IsDestroyPending()) Wake(behaviour);
+  if (behaviour.owner_->ActiveInHierarchy() && !behaviour.owner_->IsDestroyPending())
+    Wake(behaviour);
 }
 
 void Scene::Wake(Behaviour& b) {
@@ -254,7 +255,8 @@ void Scene::RemoveNow(SceneObject& object) {
     if (SceneObject* o = ref.Get()) {
       for (const auto& b : o->Behaviours()) {
         if (b->created_) b->OnDestroy();
-        std::replace(behaviours_.begin(), behaviours_.end(), b.get(), static_cast<Behaviour*>(nullptr));
+        std::replace(behaviours_.begin(), behaviours_.end(), b.get(),
+                     static_cast<Behaviour*>(nullptr));
       }
     }
   }
@@ -278,7 +280,8 @@ void Scene::RemoveDestroyed() {
       if (b->created_) b->OnDestroy();
       std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
       auto& list = b->owner_->behaviours_;
-      list.erase(std::find_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; }));
+      list.erase(
+          std::find_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; }));
     }
     std::vector<Ref<SceneObject>> objects = std::move(pendingObjects_);
     pendingObjects_.clear();

@@ -161,9 +161,9 @@ Behaviour* SceneObject::GetComponentInParent(const TypeInfo& type) const {
 }
 
 namespace {
-std::unique_ptr<SceneObject> CloneStructure(const SceneObject& source, CopyMap& map,
-                                            std::vector<std::pair<const Behaviour*, Behaviour*>>&
-                                                behaviours) {
+std::unique_ptr<SceneObject> CloneStructure(
+    const SceneObject& source, CopyMap& map,
+    std::vector<std::pair<const Behaviour*, Behaviour*>>& behaviours) {
   auto clone = std::make_unique<SceneObject>(source.Name());
   clone->SetTag(source.Tag());
   clone->SetLayer(source.Layer());
@@ -192,7 +192,8 @@ std::vector<std::unique_ptr<SceneObject>> CloneHierarchies(
   // Two passes: every clone must exist before any reference can be re-pointed to it.
   std::vector<std::pair<const Behaviour*, Behaviour*>> behaviours;
   std::vector<std::unique_ptr<SceneObject>> clones;
-  for (const SceneObject* source : sources) clones.push_back(CloneStructure(*source, map, behaviours));
+  for (const SceneObject* source : sources)
+    clones.push_back(CloneStructure(*source, map, behaviours));
   for (const auto& [source, copy] : behaviours) {
     for (const FieldInfo& field : source->GetType().Fields()) field.copy(*source, *copy, map);
   }

@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",      "layer",      "active",
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
                                            "position", "rotation", "scale", "behaviours",
                                            "children", "template"};
 const std::set<std::string> kBehaviourKeys = {"type", "enabled", "fields"};
@@ -52,7 +52,8 @@ class Parser final : public FieldReader {
   }
 
   std::shared_ptr<const Template> LoadTemplate(const std::string& name) override {
-    if (auto problem = Resources::CheckName(name)) Fail("template name \"" + name + "\": " + *problem);
+    if (auto problem = Resources::CheckName(name))
+      Fail("template name \"" + name + "\": " + *problem);
     if (resources_.IsLoading(name)) Fail("the template includes itself");
     if (!resources_.Exists(name)) Fail("no template named \"" + name + "\"");
     return resources_.Load(name);

@@ -49,7 +49,7 @@ TypeInfo TypeInfo::Make(const char* name) {
     create = []() -> Behaviour* { return new T(); };
   }
   std::function<void(std::vector<FieldInfo>&)> describe;
-  if constexpr (requires(FieldList<T>& list) { T::Describe(list); }) {
+  if constexpr (requires(FieldList<T> & list) { T::Describe(list); }) {
     describe = [](std::vector<FieldInfo>& out) {
       FieldList<T> list(out);
       T::Describe(list);
@@ -63,17 +63,19 @@ TypeInfo TypeInfo::Make(const char* name) {
 }  // namespace rl
 
 /// Declares a behaviour class's runtime type; put it first in the class body.
-#define RL_BEHAVIOUR(Type, Base)                                     \
- public:                                                             \
-  using BaseType = Base;                                             \
-  static const ::rl::TypeInfo& StaticType();                         \
-  const ::rl::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                     \
+#define RL_BEHAVIOUR(Type, Base)                   \
+ public:                                           \
+  using BaseType = Base;                           \
+  static const ::rl::TypeInfo& StaticType();       \
+  const ::rl::TypeInfo& GetType() const override { \
+    return StaticType();                           \
+  }                                                \
+                                                   \
  private:
 
 /// Defines the runtime type declared by RL_BEHAVIOUR; put it in the class's .cpp file.
-#define RL_DEFINE_BEHAVIOUR(Type)                                              \
-  const ::rl::TypeInfo& Type::StaticType() {                                   \
-    static const ::rl::TypeInfo info = ::rl::TypeInfo::Make<Type>(#Type);      \
-    return info;                                                               \
+#define RL_DEFINE_BEHAVIOUR(Type)                                         \
+  const ::rl::TypeInfo& Type::StaticType() {                              \
+    static const ::rl::TypeInfo info = ::rl::TypeInfo::Make<Type>(#Type); \
+    return info;                                                          \
   }

@@ -43,9 +43,15 @@ void Input::ReleaseMouse(Vec2 position) {
 void Input::Apply(const InputEvent& e) {
   using Type = InputEvent::Type;
   switch (e.type) {
-    case Type::PointerDown: PressMouse(e.position); break;
-    case Type::PointerMove: pointer_ = e.position; break;
-    case Type::PointerUp: ReleaseMouse(e.position); break;
+    case Type::PointerDown:
+      PressMouse(e.position);
+      break;
+    case Type::PointerMove:
+      pointer_ = e.position;
+      break;
+    case Type::PointerUp:
+      ReleaseMouse(e.position);
+      break;
     case Type::TouchDown: {
       Touch* t = FindTouch(e.fingerId);
       if (t == nullptr) {

@@ -22,8 +22,17 @@ enum class Key { Space, Escape, Enter, Count };
 /// One thing the player did, as the host or an input script reports it. Positions are pixels
 /// with y up (hosts flip the window's y-down coordinates).
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, TouchCancel,
-                    KeyDown, KeyUp };
+  enum class Type {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyDown,
+    KeyUp
+  };
   Type type = Type::PointerMove;
   Vec2 position{0.0f};
   int fingerId = 0;  ///< touches

@@ -26,7 +26,7 @@ class Probe : public Behaviour {
   std::string label = "probe";
   Ref<SceneObject> target;
   float speed = 1.0f;
-  Journal* journal = nullptr;  ///< not stored: tests set it on the live copy
+  Journal* journal = nullptr;        ///< not stored: tests set it on the live copy
   std::vector<std::string> history;  ///< every callback this instance received
 
   void OnCreate() override { Note("create"); }

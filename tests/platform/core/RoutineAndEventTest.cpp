@@ -86,7 +86,8 @@ TEST(Events, HandlersRunInOrderAndMayChangeTheListDuringARaise) {
   event.Subscribe([&](int v) {
     calls.push_back("first " + std::to_string(v));
     event.Unsubscribe(second);  // removed before its turn: not called
-    if (late == 0) late = event.Subscribe([&](int w) { calls.push_back("late " + std::to_string(w)); });
+    if (late == 0)
+      late = event.Subscribe([&](int w) { calls.push_back("late " + std::to_string(w)); });
   });
   second = event.Subscribe([&](int) { calls.push_back("second"); });
   event.Subscribe([&](int v) { calls.push_back("third " + std::to_string(v)); });

@@ -39,8 +39,8 @@ class RoutineProbe final : public Probe {
 };
 
 TEST(SceneLifecycle, OneFrameRunsEveryStageInOrder) {
+  Journal journal;  // outlives the engine, whose teardown still reports
   TestEngine t(0.02f);
-  Journal journal;
   Scene& scene = t.NewScene();
   scene.GetSystem<StageProbe>(journal);
   SceneObject& object = scene.CreateObject("A");
@@ -60,8 +60,8 @@ TEST(SceneLifecycle, OneFrameRunsEveryStageInOrder) {
 }
 
 TEST(SceneLifecycle, CreationRunsForEveryObjectBeforeAnyFirstFrame) {
+  Journal journal;  // outlives the engine, whose teardown still reports
   TestEngine t;
-  Journal journal;
   Scene& scene = t.NewScene();
   SceneObject source("Root");
   auto& a = source.AddComponent<Probe>();
@@ -80,8 +80,8 @@ TEST(SceneLifecycle, CreationRunsForEveryObjectBeforeAnyFirstFrame) {
 }
 
 TEST(SceneLifecycle, InactiveObjectsGetNoCallbacksUntilActivated) {
+  Journal journal;  // outlives the engine, whose teardown still reports
   TestEngine t(0.02f);
-  Journal journal;
   Scene& scene = t.NewScene();
   SceneObject& parent = scene.CreateObject("Parent");
   parent.SetActive(false);
@@ -107,8 +107,8 @@ TEST(SceneLifecycle, InactiveObjectsGetNoCallbacksUntilActivated) {
 }
 
 TEST(SceneLifecycle, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
+  Journal journal;  // outlives the engine, whose teardown still reports
   TestEngine t;
-  Journal journal;
   Scene& scene = t.NewScene();
   SceneObject& doomed = scene.CreateObject("Doomed");
   doomed.SetTag("Enemy");
@@ -138,8 +138,8 @@ TEST(SceneLifecycle, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
 }
 
 TEST(SceneLifecycle, DestroyPendingObjectsGetNoFurtherCallbacks) {
+  Journal journal;  // outlives the engine, whose teardown still reports
   TestEngine t;
-  Journal journal;
   Scene& scene = t.NewScene();
   class Killer final : public Behaviour {
    public:
@@ -230,8 +230,8 @@ TEST(SceneLifecycle, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
 }
 
 TEST(SceneLifecycle, ApplicationPauseReachesEveryLiveBehaviour) {
+  Journal journal;  // outlives the engine, whose teardown still reports
   TestEngine t;
-  Journal journal;
   Scene& scene = t.NewScene();
   auto& live = scene.CreateObject("Live").AddComponent<Probe>();
   live.journal = &journal;
