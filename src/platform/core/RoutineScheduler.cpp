@@ -84,17 +84,13 @@ void RoutineScheduler::Resume(std::size_t index) {
   ++running_;
   handle.resume();
   --running_;
-  // The entry vector may have grown while the routine ran: find it again by handle.
-  for (Entry& e : entries_) {
-    if (e.handle == handle && handle.done()) {
-      e.stopped = true;
-      if (handle.promise().error) {
-        std::exception_ptr error = handle.promise().error;
-        handle.promise().error = nullptr;
-        Sweep();
-        std::rethrow_exception(error);
-      }
-    }
+  // Entries are only appended while a routine runs (Sweep waits), so the index still holds.
+  if (!handle.done()) return;
+  entries_[index].stopped = true;
+  if (std::exception_ptr error = handle.promise().error) {
+    handle.promise().error = nullptr;
+    Sweep();
+    std::rethrow_exception(error);
   }
 }
 
