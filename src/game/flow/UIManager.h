@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
+
+namespace rl {
+class RectTransform;
+class Text;
+}  // namespace rl
+
+namespace rl::game {
+
+/// Shows and hides the overlay panels and animates the home screen's two prompts: the hand that
+/// sweeps across the swipe prompt and the pulsing call-to-action text.
+class UIManager : public Behaviour {
+  RL_BEHAVIOUR(UIManager, Behaviour)
+ public:
+  static void Describe(FieldList<UIManager>& f);
+
+  static inline UIManager* Instance = nullptr;
+
+  Ref<SceneObject> endLevelPanel;
+  Ref<SceneObject> settingsPanel;
+  Ref<SceneObject> restartPanel;
+  Ref<Text> currentLevelText;
+  Ref<Text> saveThemAllText;
+  Ref<SceneObject> swipeHelpPanel;
+  Ref<RectTransform> handCursor;
+
+  virtual void ShowSwipeHelpPanel();
+  virtual void HideSwipeHelpPanel();
+  virtual void ShowSaveThemAllText();
+  virtual void HideSaveThemAllText();
+  virtual void ShowLevelCompletedMenu(float delay);
+  virtual void HideLevelCompletedMenu();
+  virtual void ShowRestartLevelMenu();
+  virtual void HideRestartLevelMenu();
+  virtual void ShowSettingsMenu();
+  virtual void HideSettingsMenu();
+  virtual void HideAllMenus();
+  virtual void ShowHomeScreen();
+  virtual void UpdateCurrentLevelText();
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+};
+
+}  // namespace rl::game

@@ -1,0 +1,7 @@
+#include "platform/camera/CameraExtension.h"
+
+namespace rl {
+
+RL_DEFINE_BEHAVIOUR(CameraExtension)
+
+}  // namespace rl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/ui/Rect.h"
+
+namespace rl {
+
+class Canvas;
+
+/// Where a user-interface element sits inside its parent element. Anchors are fractions of the
+/// parent's rectangle (min and max corner); the element's rectangle is the anchored area grown
+/// by `size` and moved by `anchoredPosition`, measured from the anchor point to the element's
+/// pivot. Lengths are canvas units (reference-resolution pixels). The object's local scale
+/// scales the element about its pivot.
+class RectTransform final : public Behaviour {
+  RL_BEHAVIOUR(RectTransform, Behaviour)
+ public:
+  static void Describe(FieldList<RectTransform>& f);
+
+  Vec2 anchorMin{0.5f};
+  Vec2 anchorMax{0.5f};
+  Vec2 pivot{0.5f};
+  Vec2 anchoredPosition{0.0f};  ///< canvas units
+  Vec2 size{100.0f};            ///< canvas units, added to the anchored area
+
+  Vec2 AnchoredPosition() const { return anchoredPosition; }
+  void SetAnchoredPosition(Vec2 p) { anchoredPosition = p; }
+
+  /// The nearest RectTransform among the object's ancestors, or null.
+  RectTransform* ParentRect() const;
+  /// The canvas this element belongs to (the nearest one among the object and its ancestors).
+  Canvas* GetCanvas() const;
+
+  /// The rectangle in its parent's space (canvas units, before scale), given the parent's.
+  Rect LocalRect(const Rect& parentRect) const;
+  /// The rectangle on the screen in pixels (y up), local scales applied.
+  Rect ScreenRect() const;
+  /// The anchoredPosition that would put this element's pivot on `screenPixel`.
+  Vec2 ScreenPointToAnchoredPosition(Vec2 screenPixel) const;
+  /// Pixels per canvas unit of the owning canvas on the current screen (1 without a canvas).
+  float ScaleFactor() const;
+};
+
+}  // namespace rl

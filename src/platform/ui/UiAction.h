@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Object.h"
+
+namespace rl {
+
+class Behaviour;
+class TypeInfo;
+
+/// The operations that buttons may name in data, per behaviour type. A class offers an
+/// operation once, usually next to its behaviour registration:
+///   UiActions::Register<GameController>("RestartButtonMenu", &GameController::RestartButtonMenu);
+class UiActions {
+ public:
+  using Invoke = std::function<void(Behaviour&)>;
+
+  template <class T>
+  static void Register(const std::string& operation, void (T::*method)()) {
+    Add(T::StaticType(), operation, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); });
+  }
+  static void Add(const TypeInfo& type, const std::string& operation, Invoke invoke);
+  /// The operation of `typeName` (or of one of its bases), or null.
+  static const Invoke* Find(const std::string& typeName, const std::string& operation,
+                            const TypeInfo** foundType = nullptr);
+  /// The type registered under `typeName`, or null.
+  static const TypeInfo* FindType(const std::string& typeName);
+  static std::vector<std::string> OperationsOf(const std::string& typeName);
+};
+
+/// A call bound in data: {"target": {"ref": "GameController"}, "type": "GameController",
+/// "operation": "RestartButtonMenu"}. The operation is looked up when the file is read, so a
+/// misspelt name fails there, naming the file and the field.
+struct UiAction {
+  Ref<Behaviour> target;
+  std::string typeName;
+  std::string operation;
+  const UiActions::Invoke* invoke = nullptr;
+
+  /// Calls the operation; false when the target is gone or nothing was bound.
+  bool Run() const;
+};
+
+template <>
+struct FieldTraits<UiAction> {
+  static void Read(const nlohmann::json& value, UiAction& out, FieldReader& reader);
+  static void Copy(const UiAction& source, UiAction& target, const CopyMap& map);
+};
+
+}  // namespace rl

@@ -1,0 +1,13 @@
+#include "platform/ui/UiControl.h"
+
+#include "platform/ui/RectTransform.h"
+
+namespace rl {
+
+RL_DEFINE_BEHAVIOUR(UiControl)
+
+RectTransform* UiControl::Rect() const {
+  return GetComponent<RectTransform>();
+}
+
+}  // namespace rl
