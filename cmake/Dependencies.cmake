@@ -2,3 +2,9 @@
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
+# Rendering and the window: SDL2, OpenGL ES 3 headers (functions are loaded at run time), EGL for
+# headless runs, stb for PNG files and font rasterising.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_path(GLES3_INCLUDE_DIR GLES3/gl3.h REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)

@@ -9,6 +9,7 @@
 #include "game/path/CurvePathController.h"
 #include "platform/camera/RegisterCamera.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/render/RegisterRender.h"
 #include "platform/ui/RegisterUi.h"
 
 namespace rl::game {
@@ -16,6 +17,7 @@ namespace rl::game {
 void RegisterGameBehaviours(BehaviourRegistry& registry) {
   RegisterUiBehaviours(registry);
   RegisterCameraBehaviours(registry);
+  RegisterRenderBehaviours(registry);
   registry.Register<SwipeManager>();
   registry.Register<FloatingJoystick>();
   registry.Register<CurvePathController>();

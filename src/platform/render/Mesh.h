@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace rl {
+
+/// Triangles with a normal per vertex, counter-clockwise when seen from outside.
+struct MeshData {
+  struct Vertex {
+    Vec3 position{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+  };
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  /// Half the widest horizontal extent, scene units: the size of the shape's blob shadow.
+  float FootprintRadius() const;
+};
+
+/// The built-in shapes, in the sizes MeshPrimitive documents. Not for MeshPrimitive::Mesh.
+MeshData MakePrimitive(MeshPrimitive primitive);
+
+/// Reads a mesh file: the Wavefront OBJ subset of `v x y z`, `vn x y z` and `f` lines with
+/// `v`, `v//n` or `v/t/n` corners (polygons are split into fans; other lines are ignored). Faces
+/// without normals get flat ones. Throws AssetError naming the file, the line and the fault.
+MeshData LoadMeshFile(const std::filesystem::path& path);
+
+}  // namespace rl
