@@ -1,12 +1,20 @@
 #include "game/RegisterGame.h"
 
+#include "game/accidents/AccidentController.h"
+#include "game/accidents/AccidentTrigger.h"
+#include "game/flow/GameController.h"
 #include "game/flow/SceneLoader.h"
+#include "game/flow/TimeControl.h"
 #include "game/flow/UIManager.h"
+#include "game/hero/PlayerController.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/input/SwipeManager.h"
 #include "game/levels/CameraController.h"
 #include "game/levels/CheckForCameraBlending.h"
+#include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
+#include "game/people/AllyManager.h"
+#include "game/progress/ServiceManagers.h"
 #include "platform/camera/RegisterCamera.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/render/RegisterRender.h"
@@ -25,6 +33,17 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<CheckForCameraBlending>();
   registry.Register<UIManager>();
   registry.Register<SceneLoader>();
+  registry.Register<GameController>();
+  GameController::RegisterActions();
+  registry.Register<TimeControl>();
+  registry.Register<LevelManager>();
+  registry.Register<GAManager>();
+  registry.Register<FacebookManager>();
+  registry.Register<AmplitudeManager>();
+  registry.Register<PlayerController>();
+  registry.Register<AccidentController>();
+  registry.Register<AccidentTrigger>();
+  registry.Register<AllyManager>();
 }
 
 }  // namespace rl::game

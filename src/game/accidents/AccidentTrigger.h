@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace rl::game {
+
+/// The trigger volume whose first entry by the accident object starts the accident's second
+/// stage; while `started` the rescue line may be bent.
+class AccidentTrigger : public Behaviour {
+  RL_BEHAVIOUR(AccidentTrigger, Behaviour)
+ public:
+  bool started = false;
+
+  virtual void ResetToDefault() { started = false; }
+};
+
+}  // namespace rl::game

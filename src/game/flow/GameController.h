@@ -1,0 +1,90 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/common/GameEvent.h"
+#include "game/common/PlayerData.h"
+#include "game/input/SwipeManager.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/FieldTraits.h"
+
+namespace rl {
+class CameraBrain;
+}
+
+namespace rl::game {
+
+class FloatingJoystick;
+class LevelManager;
+
+/// The spine of play. Owns the level state flags, the game event bus and the progress record in
+/// memory, and walks the level's parts through their steps: loading progress on creation, loading
+/// and resetting the level on the first frame, starting it on the first swipe, completing or
+/// failing it on the bus's events, and the menu buttons and camera blends.
+class GameController : public Behaviour {
+  RL_BEHAVIOUR(GameController, Behaviour)
+ public:
+  static void Describe(FieldList<GameController>& f);
+  /// Offers the menu handlers to buttons in data.
+  static void RegisterActions();
+
+  static inline GameController* Instance = nullptr;
+  /// The game event bus. Subscribers run synchronously, in subscription order, inside Raise.
+  static Event<GameEvent> OnGameEvent;
+  /// The progress record: loaded or created on creation; every change is followed by a save.
+  static inline std::optional<game::PlayerData> PlayerData;
+
+  /// Pattern of the registration date in the log ("yyyy-MM-dd\THH:mm:ss", UTC).
+  std::string ISO_8601 = "yyyy-MM-dd\\THH:mm:ss";
+  Ref<FloatingJoystick> floatingJoystick;
+  Ref<SwipeManager> swipeManager;
+
+  bool IsLevelStarted() const { return isLevelStarted; }
+  bool IsLevelPaused() const { return isLevelPaused; }
+  bool IsLevelCompleted() const { return isLevelCompleted; }
+
+  void OnGameEventOuter(GameEvent gameEvent) { OnGameEvent.Raise(gameEvent); }
+  void GameEventsListener(GameEvent gameEvent);
+
+  /// Puts the loaded level back to its initial state and shows the home screen.
+  void ResetLevel();
+  /// Starts play of the level.
+  void RestartLevel();
+  void StartLevel() { RestartLevel(); }
+  void PauseGame() { isLevelPaused = true; }
+  void UnpauseGame();
+
+  void SwipeDetector_OnSwipe(const SwipeManager::SwipeAction& swipeData);
+  void On_CameraBlendStarted();
+  void On_CameraBlendFinished(CameraBrain* brain);
+
+  void RestartButtonMenu();
+  void SettingButtonMenu();
+  void PlayButtonMenu();
+  void LoadNextLevelMenuButton();
+
+  void InitAndLoadData();
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  bool isLevelCompleted = false;
+  bool isLevelPaused = false;
+  bool isLevelStarted = false;
+
+  int CurrentLevel() const;
+  void SetJoystickEnabled(bool enabled);
+  void SetSwipeEnabled(bool enabled);
+
+  SubscriptionId gameEventSubscription_ = 0;
+  SubscriptionId swipeSubscription_ = 0;
+  SubscriptionId blendStartedSubscription_ = 0;
+  SubscriptionId blendFinishedSubscription_ = 0;
+};
+
+}  // namespace rl::game

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/SocialService.h"
+
+namespace rl {
+
+class Log;
+
+/// Appends one JSON object per line to a file, opening and closing it for every line so that a
+/// crash loses nothing and no handle stays open. A failed append is reported to the log once.
+class JsonLinesFile {
+ public:
+  JsonLinesFile(std::filesystem::path path, Log* log) : path_(std::move(path)), log_(log) {}
+  /// `json` is one serialised object without a line break.
+  bool Append(const std::string& json);
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  Log* log_;
+  bool failureReported_ = false;
+};
+
+/// The current UTC time as "yyyy-MM-ddTHH:mm:ssZ".
+std::string UtcTimestamp();
+
+/// The analytics back-end that keeps its events on this device: one JSON line per event in a file
+/// of the data directory, e.g.
+/// {"event":"progression","status":"start","progression":"0.1.0","score":7,"utc":"..."}.
+class LocalAnalytics final : public AnalyticsService {
+ public:
+  LocalAnalytics(std::filesystem::path file, Log* log) : file_(std::move(file), log) {}
+  void Initialize() override;
+  bool IsInitialized() const override { return initialized_; }
+  void ProgressionEvent(ProgressionStatus status, std::string_view progression, int score) override;
+  const std::filesystem::path& File() const { return file_.Path(); }
+
+ private:
+  JsonLinesFile file_;
+  bool initialized_ = false;
+};
+
+/// The social back-end that keeps its reports on this device: {"event":"initialize",...} and
+/// {"event":"activate_app",...} lines. It needs no network, so initialisation completes at once.
+class LocalSocial final : public SocialService {
+ public:
+  LocalSocial(std::filesystem::path file, Log* log) : file_(std::move(file), log) {}
+  void Initialize(std::function<void()> onInitialized) override;
+  bool IsInitialized() const override { return initialized_; }
+  void ActivateApp() override;
+  const std::filesystem::path& File() const { return file_.Path(); }
+
+ private:
+  JsonLinesFile file_;
+  bool initialized_ = false;
+};
+
+const char* ToString(ProgressionStatus status);
+
+}  // namespace rl
