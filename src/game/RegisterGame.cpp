@@ -8,11 +8,16 @@
 #include "game/flow/UIManager.h"
 #include "game/hero/PlayerController.h"
 #include "game/input/FloatingJoystick.h"
+#include "game/input/NewSwipeManager.h"
+#include "game/input/SwipeDetector.h"
 #include "game/input/SwipeManager.h"
 #include "game/levels/CameraController.h"
+#include "game/levels/CameraShaker.h"
 #include "game/levels/CheckForCameraBlending.h"
+#include "game/levels/IgnoreLookAtExtension.h"
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
+#include "game/path/CurvePoint.h"
 #include "game/people/AllyManager.h"
 #include "game/progress/ServiceManagers.h"
 #include "platform/camera/RegisterCamera.h"
@@ -33,6 +38,11 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<CheckForCameraBlending>();
   registry.Register<UIManager>();
   registry.Register<SceneLoader>();
+  registry.Register<NewSwipeManager>();
+  registry.Register<SwipeDetector>();
+  registry.Register<CurvePoint>();
+  registry.Register<IgnoreLookAtExtension>();
+  registry.Register<CameraShaker>();
   registry.Register<GameController>();
   GameController::RegisterActions();
   registry.Register<TimeControl>();

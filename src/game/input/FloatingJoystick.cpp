@@ -1,18 +1,29 @@
 #include "game/input/FloatingJoystick.h"
 
+#include "platform/ui/RectTransform.h"
+
 namespace rl::game {
 
 RL_DEFINE_BEHAVIOUR(FloatingJoystick)
 
 void FloatingJoystick::OnFirstFrame() {
   Joystick::OnFirstFrame();
+  if (RectTransform* ring = background.Get()) ring->Owner().SetActive(false);
 }
+
 void FloatingJoystick::OnPointerDown(const PointerEventData& event) {
+  // Subscribers see the control as it was before the press.
   IsDragging.Raise(true);
+  if (RectTransform* ring = background.Get()) {
+    ring->SetAnchoredPosition(ScreenPointToAnchoredPosition(event.position));
+    ring->Owner().SetActive(true);
+  }
   Joystick::OnPointerDown(event);
 }
+
 void FloatingJoystick::OnPointerUp(const PointerEventData& event) {
   IsDragging.Raise(false);
+  if (RectTransform* ring = background.Get()) ring->Owner().SetActive(false);
   Joystick::OnPointerUp(event);
 }
 

@@ -4,7 +4,16 @@
 #include "platform/core/Event.h"
 #include "platform/core/FieldTraits.h"
 
+namespace rl {
+class Input;
+}
+
 namespace rl::game {
+
+namespace detail {
+template <class Tracker>
+void RunSwipeStep(Tracker& t, const Input& input, float threshold);
+}
 
 /// Turns mouse button 0 and touch 0 into drag reports, one per frame whose movement since the
 /// last report exceeds MagnitudeThreshold pixels, and a tap report in the frame a press begins.
@@ -43,6 +52,8 @@ class SwipeManager : public Behaviour {
   void Update() override;
 
  private:
+  template <class Tracker>
+  friend void detail::RunSwipeStep(Tracker& t, const Input& input, float threshold);
   void Reset();
 };
 

@@ -9,6 +9,17 @@ RL_DEFINE_BEHAVIOUR(CheckForCameraBlending)
 void CheckForCameraBlending::OnCreate() {
   cameraBrain = GetComponent<CameraBrain>();
 }
-void CheckForCameraBlending::Update() {}
+
+void CheckForCameraBlending::Update() {
+  CameraBrain* brain = cameraBrain.Get();
+  const bool blending = brain != nullptr && brain->IsBlending();
+  if (blending) {
+    if (!wasBlendingLastFrame) onCameraBlendStarted.Raise();
+    wasBlendingLastFrame = true;
+  } else if (wasBlendingLastFrame) {
+    onCameraBlendFinished.Raise(brain);
+    wasBlendingLastFrame = false;
+  }
+}
 
 }  // namespace rl::game

@@ -44,12 +44,22 @@ class CameraBrain final : public Behaviour {
   /// One camera step: pick, blend, place the lens. The scene's camera system calls it.
   void Step(float gameDeltaSeconds, float realDeltaSeconds);
 
+  /// Ease-in-out of a blend's progress t (0..1): slow start, slow end.
+  static float EaseInOut(float t);
+  /// The picture between `from` (t = 0) and `to` (t = 1).
+  static CameraState Blend(const CameraState& from, const CameraState& to, float t);
+
   void OnCreate() override;
   void OnDestroy() override;
 
  private:
+  void Place(const CameraState& state);
+
   Ref<VirtualCamera> live_;
-  CameraState blendFrom_;  ///< the picture when the blend began (a blend in flight included)
+  /// The camera blended away from, still evaluated each step; empty when a blend began in the
+  /// middle of another, which then blends from the frozen picture in blendFrom_.
+  Ref<VirtualCamera> blendFromCamera_;
+  CameraState blendFrom_;
   bool blending_ = false;
   float blendElapsed_ = 0.0f;   ///< seconds on the brain's clock
   float blendDuration_ = 0.0f;  ///< seconds

@@ -1,5 +1,8 @@
 #include "platform/camera/VirtualCamera.h"
 
+#include "platform/camera/CameraExtension.h"
+#include "platform/camera/CameraNoise.h"
+
 namespace rl {
 
 RL_DEFINE_BEHAVIOUR(VirtualCamera)
@@ -13,21 +16,48 @@ void VirtualCamera::Describe(FieldList<VirtualCamera>& f) {
 }
 
 namespace {
-std::uint64_t nextStamp = 1;
-}
+// Shared by every scene: only the order matters, and it never repeats.
+std::uint64_t nextActivationStamp = 1;
+}  // namespace
 
 void VirtualCamera::MarkActivated() {
-  activationStamp_ = nextStamp++;
+  activationStamp_ = nextActivationStamp++;
 }
+
 void VirtualCamera::OnEnable() {
   MarkActivated();
 }
 
-CameraState VirtualCamera::Evaluate(float) {
+CameraState VirtualCamera::Evaluate(float deltaSeconds) {
+  const std::vector<CameraExtension*> extensions = Owner().GetComponents<CameraExtension>();
+  auto afterStage = [&](CameraStage stage, CameraState& state) {
+    for (CameraExtension* extension : extensions) {
+      if (extension->Enabled())
+        extension->PostPipelineStageCallback(*this, stage, state, deltaSeconds);
+    }
+  };
+
   CameraState state;
-  state.position = GetTransform().Position();
-  state.rotation = GetTransform().Rotation();
   state.fieldOfView = fieldOfView;
+  const Transform& own = GetTransform();
+  state.position = follow ? follow->GetTransform().Position() + followOffset : own.Position();
+  state.rotation = own.Rotation();
+  afterStage(CameraStage::Body, state);
+
+  if (lookAt) {
+    state.hasLookAt = true;
+    state.lookAtPoint = lookAt->GetTransform().Position();
+    const Vec3 toTarget = state.lookAtPoint - state.position;
+    if (glm::length(toTarget) > 1e-5f) state.rotation = LookRotation(toTarget);
+  }
+  afterStage(CameraStage::Aim, state);
+
+  if (CameraNoise* noise = GetComponent<CameraNoise>(); noise && noise->Enabled()) {
+    noise->Apply(state, deltaSeconds);
+  }
+  afterStage(CameraStage::Noise, state);
+
+  afterStage(CameraStage::Finalize, state);
   return state;
 }
 

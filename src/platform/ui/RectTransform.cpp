@@ -14,6 +14,11 @@ void RectTransform::Describe(FieldList<RectTransform>& f) {
       .Field("size", &RectTransform::size);
 }
 
+Vec2 RectTransform::Placement::Invert(Vec2 p) const {
+  const Vec2 safe(scale.x != 0.0f ? scale.x : 1.0f, scale.y != 0.0f ? scale.y : 1.0f);
+  return (p - offset) / safe;
+}
+
 RectTransform* RectTransform::ParentRect() const {
   SceneObject* parent = Owner().Parent();
   return parent ? parent->GetComponentInParent<RectTransform>() : nullptr;
@@ -34,16 +39,63 @@ Rect RectTransform::LocalRect(const Rect& parentRect) const {
   const Vec2 areaMax = parentRect.min + parentSize * anchorMax;
   const Vec2 mySize = (areaMax - areaMin) + size;
   const Vec2 anchorPoint = areaMin + (areaMax - areaMin) * pivot;
-  const Vec2 pivotPoint = anchorPoint + anchoredPosition;
-  const Vec2 min = pivotPoint - mySize * pivot;
+  const Vec2 min = anchorPoint + anchoredPosition - mySize * pivot;
   return Rect{min, min + mySize};
 }
 
-Rect RectTransform::ScreenRect() const {
-  return Rect{};
+namespace {
+
+// The map that scales an element's layout space about its pivot by its object's local scale.
+RectTransform::Placement ScaleAbout(Vec2 pivotPoint, Vec2 scale) {
+  return RectTransform::Placement{pivotPoint - pivotPoint * scale, scale};
 }
-Vec2 RectTransform::ScreenPointToAnchoredPosition(Vec2) const {
-  return anchoredPosition;
+
+}  // namespace
+
+void RectTransform::Layout(Rect& layoutRect, Placement& toCanvas) const {
+  if (const Canvas* canvas = GetComponent<Canvas>()) {
+    layoutRect = canvas->CanvasRect();
+    toCanvas = Placement{};
+    return;
+  }
+  Rect parentRect;
+  Placement parentToCanvas;
+  if (const RectTransform* parent = ParentRect()) {
+    parent->Layout(parentRect, parentToCanvas);
+  } else if (const Canvas* canvas = GetCanvas()) {
+    parentRect = canvas->CanvasRect();
+  } else {
+    parentRect = Rect{};
+  }
+  layoutRect = LocalRect(parentRect);
+  const Vec2 pivotPoint = layoutRect.min + layoutRect.Size() * pivot;
+  const Vec3 s = Owner().GetTransform().LocalScale();
+  toCanvas = parentToCanvas.Then(ScaleAbout(pivotPoint, Vec2(s.x, s.y)));
+}
+
+Rect RectTransform::ScreenRect() const {
+  Rect layout;
+  Placement toCanvas;
+  Layout(layout, toCanvas);
+  const float pixels = ScaleFactor();
+  Vec2 a = toCanvas.Apply(layout.min) * pixels;
+  Vec2 b = toCanvas.Apply(layout.max) * pixels;
+  return Rect{glm::min(a, b), glm::max(a, b)};
+}
+
+Vec2 RectTransform::ScreenPointToAnchoredPosition(Vec2 screenPixel) const {
+  Rect parentRect;
+  Placement parentToCanvas;
+  if (const RectTransform* parent = GetComponent<Canvas>() ? nullptr : ParentRect()) {
+    parent->Layout(parentRect, parentToCanvas);
+  } else if (const Canvas* canvas = GetCanvas()) {
+    parentRect = canvas->CanvasRect();
+  }
+  // The pivot is the fixed point of the element's own scale, so only the parents' maps count.
+  const Vec2 target = parentToCanvas.Invert(screenPixel / ScaleFactor());
+  const Vec2 areaMin = parentRect.min + parentRect.Size() * anchorMin;
+  const Vec2 areaMax = parentRect.min + parentRect.Size() * anchorMax;
+  return target - (areaMin + (areaMax - areaMin) * pivot);
 }
 
 }  // namespace rl

@@ -40,6 +40,21 @@ class RectTransform final : public Behaviour {
   Vec2 ScreenPointToAnchoredPosition(Vec2 screenPixel) const;
   /// Pixels per canvas unit of the owning canvas on the current screen (1 without a canvas).
   float ScaleFactor() const;
+
+  /// Maps a point of an element's layout space to its canvas's space: the local scales of the
+  /// element and its ancestors, each about its own pivot.
+  struct Placement {
+    Vec2 offset{0.0f};
+    Vec2 scale{1.0f};
+    Vec2 Apply(Vec2 p) const { return offset + p * scale; }
+    Vec2 Invert(Vec2 p) const;
+    Placement Then(const Placement& inner) const {
+      return Placement{offset + inner.offset * scale, scale * inner.scale};
+    }
+  };
+  /// The element's rectangle in layout space (before any scale) and the map from layout space to
+  /// canvas space. The canvas's own element covers the canvas rectangle.
+  void Layout(Rect& layoutRect, Placement& toCanvas) const;
 };
 
 }  // namespace rl

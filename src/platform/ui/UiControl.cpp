@@ -6,7 +6,7 @@ namespace rl {
 
 RL_DEFINE_BEHAVIOUR(UiControl)
 
-RectTransform* UiControl::Rect() const {
+RectTransform* UiControl::Element() const {
   return GetComponent<RectTransform>();
 }
 

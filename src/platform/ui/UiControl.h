@@ -27,7 +27,7 @@ class UiControl : public Behaviour {
   virtual void OnPointerClick(const PointerEventData& /*event*/) {}
 
   /// The element's RectTransform on the same object, or null.
-  RectTransform* Rect() const;
+  RectTransform* Element() const;
 };
 
 }  // namespace rl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
+
+namespace rl {
+class CameraNoise;
+class VirtualCamera;
+}  // namespace rl
+
+namespace rl::game {
+
+/// Shakes the virtual camera it sits on by turning up the gains of the camera's noise stage for
+/// a while. Shakes do not queue: the first one to end puts the idle gains back.
+class CameraShaker : public Behaviour {
+  RL_BEHAVIOUR(CameraShaker, Behaviour)
+ public:
+  static void Describe(FieldList<CameraShaker>& f);
+
+  float IdleAmplitude = 0.1f;
+  float IdleFrequency = 1.0f;
+  float DefaultShakeAmplitude = 0.5f;
+  float DefaultShakeFrequency = 10.0f;
+
+  Ref<VirtualCamera> _virtualCamera;
+  Ref<CameraNoise> _perlin;
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  /// Seconds of game time.
+  virtual void ShakeCamera(float duration);
+  virtual void ShakeCamera(float duration, float amplitude, float frequency);
+  virtual Routine ShakeCameraCo(float duration, float amplitude, float frequency);
+  virtual void CameraReset();
+};
+
+}  // namespace rl::game
