@@ -1,0 +1,111 @@
+#include "platform/services/LocalServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Services.h"
+#include "support/TestEngine.h"
+
+namespace rl::test {
+namespace {
+
+std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+TEST(LocalServices, ProgressionEventsAreAppendedOnceTheAnalyticsServiceIsInitialised) {
+  TestEngine t;
+  AnalyticsService& analytics = Services::Of(*t.engine).Analytics();
+  analytics.ProgressionEvent(ProgressionStatus::Start, "0.1.0", 1);  // too early: dropped
+  analytics.Initialize();
+  analytics.ProgressionEvent(ProgressionStatus::Start, "0.1.0", 7);
+  analytics.ProgressionEvent(ProgressionStatus::Fail, "0.1.0", 7);
+  analytics.ProgressionEvent(ProgressionStatus::Complete, "0.1.0", 8);
+
+  const auto lines = ReadLines(t.dataDir.Path() / Services::kAnalyticsFile);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["event"], "initialize");
+  const std::pair<const char*, int> expected[] = {{"start", 7}, {"fail", 7}, {"complete", 8}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const nlohmann::json& line = lines[i + 1];
+    EXPECT_EQ(line["event"], "progression");
+    EXPECT_EQ(line["status"], expected[i].first);
+    EXPECT_EQ(line["progression"], "0.1.0");
+    EXPECT_EQ(line["score"], expected[i].second);
+    EXPECT_EQ(line["utc"].get<std::string>().size(), 20u);  // yyyy-MM-ddTHH:mm:ssZ
+  }
+}
+
+TEST(LocalServices, SocialReportsInitialisationOnceAndEveryActivation) {
+  TestEngine t;
+  SocialService& social = Services::Of(*t.engine).Social();
+  int completions = 0;
+  social.Initialize([&] { ++completions; });
+  social.Initialize([&] { ++completions; });
+  social.ActivateApp();
+  EXPECT_EQ(completions, 2);
+  const auto lines = ReadLines(t.dataDir.Path() / Services::kSocialFile);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "initialize");
+  EXPECT_EQ(lines[1]["event"], "activate_app");
+}
+
+TEST(LocalServices, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
+  TestEngine t;
+  // A folder in the file's place cannot be appended to, whoever runs the test.
+  std::filesystem::create_directory(t.dataDir.Path() / Services::kAnalyticsFile);
+  LogCapture log(t.engine->GetLog());
+  AnalyticsService& analytics = Services::Of(*t.engine).Analytics();
+  analytics.Initialize();
+  analytics.ProgressionEvent(ProgressionStatus::Start, "0.1.0", 1);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("analytics.jsonl: cannot append"), std::string::npos);
+}
+
+TEST(LocalServices, SettingsComeFromTheEnvironmentThenTheSettingsFile) {
+  TestEngine t;
+  Services& services = Services::Of(*t.engine);
+  const char* name = "RL_TEST_SERVICE_SETTING";
+  ::unsetenv(name);
+  EXPECT_FALSE(services.Setting(name));
+
+  std::ofstream(t.dataDir.Path() / Services::kSettingsFile)
+      << R"({"RL_TEST_SERVICE_SETTING": "from-file"})";
+  auto fromFile = services.Setting(name);
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->value, "from-file");
+  EXPECT_EQ(fromFile->source, (t.dataDir.Path() / Services::kSettingsFile).string());
+
+  ::setenv(name, "from-env", 1);
+  auto fromEnv = services.Setting(name);
+  ::unsetenv(name);
+  ASSERT_TRUE(fromEnv);
+  EXPECT_EQ(fromEnv->value, "from-env");
+  EXPECT_EQ(fromEnv->source, std::string("environment variable ") + name);
+}
+
+TEST(LocalServices, ABadSettingsFileIsNamedWithoutItsContent) {
+  TestEngine t;
+  Services& services = Services::Of(*t.engine);
+  const std::filesystem::path file = t.dataDir.Path() / Services::kSettingsFile;
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"SECRET_SETTING": "abc123", )", "not valid JSON"},
+      {R"(["SECRET_SETTING"])", "expected an object of settings"},
+      {R"({"SECRET_SETTING": 12345})", "field \"SECRET_SETTING\": expected a string"}};
+  for (const auto& [text, problem] : cases) {
+    std::ofstream(file, std::ios::trunc) << text;
+    LogCapture log(t.engine->GetLog());
+    EXPECT_FALSE(services.Setting("SECRET_SETTING"));
+    ASSERT_EQ(log.lines.size(), 1u) << text;
+    EXPECT_EQ(log.lines[0], file.string() + ": " + problem);
+  }
+}
+
+}  // namespace
+}  // namespace rl::test
