@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/tween/Tween.h"
 
 namespace rl {
 class RectTransform;
@@ -26,6 +27,10 @@ class UIManager : public Behaviour {
   Ref<Text> saveThemAllText;
   Ref<SceneObject> swipeHelpPanel;
   Ref<RectTransform> handCursor;
+  /// The hand's sweep: none until the prompt is first shown, then kept and restarted.
+  Sequence swipeHelpPanelSequence;
+  /// The call-to-action pulse: none until the text is first shown, then kept and restarted.
+  Sequence saveThemAllSequence;
 
   virtual void ShowSwipeHelpPanel();
   virtual void HideSwipeHelpPanel();
