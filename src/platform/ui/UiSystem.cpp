@@ -48,14 +48,18 @@ void VisitElements(const SceneObject& object, F&& visit) {
 }
 
 bool IsHitTarget(const SceneObject& object) {
+  // A switched-off control lets the pointer through, its own images included; a plain panel
+  // catches it.
+  const std::vector<UiControl*> controls = object.GetComponents<UiControl>();
+  if (!controls.empty()) {
+    return std::any_of(controls.begin(), controls.end(),
+                       [](const UiControl* c) { return c->Enabled(); });
+  }
   if (const auto* image = object.GetComponent<Image>()) {
     if (image->Enabled() && image->raycastTarget) return true;
   }
   if (const auto* text = object.GetComponent<Text>()) {
     if (text->Enabled() && text->raycastTarget) return true;
-  }
-  if (const auto* control = object.GetComponent<UiControl>()) {
-    if (control->Enabled()) return true;
   }
   return false;
 }
