@@ -2,6 +2,8 @@
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
+# Module mode: Debian's BulletConfig.cmake gives a relative include path.
+find_package(Bullet REQUIRED)
 # Rendering and the window: SDL2, OpenGL ES 3 headers (functions are loaded at run time), EGL for
 # headless runs, stb for PNG files and font rasterising.
 find_package(SDL2 CONFIG REQUIRED)

@@ -1,0 +1,45 @@
+#include "platform/physics/Joint.h"
+
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rl {
+
+RL_DEFINE_BEHAVIOUR(Joint)
+
+Joint::~Joint() {
+  if (world_ != nullptr) world_->Unregister(*this);
+}
+
+void Joint::Describe(FieldList<Joint>& fields) {
+  fields.Field("connectedBody", &Joint::connectedBody_)
+      .Field("anchor", &Joint::anchor_)
+      .Field("axis", &Joint::axis_)
+      .Field("enableCollision", &Joint::enableCollision_);
+}
+
+Rigidbody* Joint::ConnectedBody() const {
+  return connectedBody_.Get();
+}
+
+void Joint::SetConnectedBody(Rigidbody* body) {
+  if (connectedBody_.Get() == body) return;
+  connectedBody_ = body;
+  Changed();
+}
+
+void Joint::Changed() {
+  if (world_ != nullptr) world_->JointChanged(*this);
+}
+
+void Joint::OnEnable() {
+  if (IsInScene()) GetScene().GetSystem<PhysicsWorld>().Register(*this);
+}
+
+void Joint::OnDisable() {
+  if (world_ != nullptr) world_->Unregister(*this);
+}
+
+}  // namespace rl

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Math.h"
+
+namespace rl {
+
+class Collider;
+class Joint;
+class Rigidbody;
+class Scene;
+class SceneObject;
+
+/// A set of layers (bit n = layer n) that a query looks at.
+using LayerMask = std::uint32_t;
+inline constexpr LayerMask kAllLayers = 0xffffffffu;
+inline constexpr LayerMask LayerBit(int layer) {
+  return LayerMask{1} << layer;
+}
+
+/// Whether a query sees trigger volumes.
+enum class QueryTriggers { Collide, Ignore };
+
+struct RaycastHit {
+  Vec3 point{0.0f};       ///< where the ray meets the surface (world)
+  Vec3 normal{0.0f};      ///< surface normal there, unit length
+  float distance = 0.0f;  ///< from the ray's origin, scene units
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;  ///< the collider's body, or null for a static collider
+};
+
+/// The physics of one scene, on Bullet: `scene.GetSystem<PhysicsWorld>()`. Colliders, bodies and
+/// joints enter it when they are enabled and leave when they are disabled. Each fixed step it
+/// takes kinematic bodies and static colliders from their objects, steps the simulation by
+/// exactly the step's length, writes dynamic bodies back to their objects, then raises the
+/// contact callbacks: trigger and collision enter, stay and exit, to every live behaviour on both
+/// objects (and on the body's object for colliders on child objects). The same scene stepped
+/// with the same inputs gives the same poses, bit for bit.
+class PhysicsWorld final : public FrameSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// Scene units per second squared; (0, -9.81, 0) by default.
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(const Vec3& gravity);
+
+  void OnPhysicsStep(Scene& scene, float seconds) override;
+  /// One physics step of `seconds` game time; OnPhysicsStep is this for the engine.
+  void Step(float seconds);
+  /// Takes every static collider and kinematic body from its object now. Queries otherwise see
+  /// the poses of the last step (plus whatever was added or resized since).
+  void SyncTransforms();
+
+  /// The nearest hit along the ray within `maxDistance` (scene units; infinity: no limit).
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                    float maxDistance = std::numeric_limits<float>::infinity(),
+                                    LayerMask layers = kAllLayers,
+                                    QueryTriggers triggers = QueryTriggers::Collide);
+  /// Every collider the ray meets, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                     float maxDistance = std::numeric_limits<float>::infinity(),
+                                     LayerMask layers = kAllLayers,
+                                     QueryTriggers triggers = QueryTriggers::Collide);
+  /// Every collider that overlaps the sphere, in the order they entered the world.
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                       LayerMask layers = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+
+  /// What is in the world (for tools and tests).
+  std::size_t ColliderCount() const { return colliders_.size(); }
+  std::size_t BodyCount() const { return bodies_.size(); }
+  /// Pairs of colliders in contact after the last step.
+  std::size_t ContactCount() const { return live_.size(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class Joint;
+  struct Impl;
+  /// Two colliders in contact, keyed by their serials (a < b).
+  struct LiveContact {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    bool trigger = false;
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+    bool delivered = false;  ///< its enter has been raised
+    std::uint32_t pointBegin = 0;
+    std::uint32_t pointCount = 0;
+  };
+  enum class Phase : std::uint8_t { Enter, Stay, Exit };
+  struct ContactEvent {
+    Phase phase = Phase::Enter;
+    LiveContact contact;
+  };
+  /// A contact point found this step, on the manifold's first collider's side.
+  struct RawPoint {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    bool trigger = false;
+    std::uint32_t order = 0;  ///< position in the scan, to keep the sort deterministic
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+    Vec3 point{0.0f};
+    Vec3 normalOnB{0.0f};  ///< from b towards a
+    float separation = 0.0f;
+  };
+
+  void Register(Collider& collider);
+  void Unregister(Collider& collider, bool raiseExits);
+  void Register(Rigidbody& body);
+  void Unregister(Rigidbody& body);
+  void Register(Joint& joint);
+  void Unregister(Joint& joint);
+  void ColliderChanged(Collider& collider);
+  void BodyChanged(Rigidbody& body);
+  void JointChanged(Joint& joint);
+  /// The body's object was moved by code: the body jumps there.
+  void Teleport(Rigidbody& body);
+
+  /// Builds what was added or changed since the last step.
+  void Flush();
+  void BuildCollider(Collider& collider);
+  void DestroyColliderObject(Collider& collider);
+  void BuildBody(Rigidbody& body);
+  void RemoveBodyFromWorld(Rigidbody& body);
+  void BuildJoint(Joint& joint);
+  void DestroyConstraint(Joint& joint);
+  void DestroyJointsOf(Rigidbody& body);
+  /// The nearest registered body on the collider's object or above it, or null.
+  Rigidbody* FindBodyFor(const Collider& collider, const Rigidbody* except) const;
+  void Attach(Collider& collider, Rigidbody* body);
+  void SyncFromObjects(bool dynamicTeleports);
+  void WriteBack();
+  void CollectContacts();
+  void DeliverContacts();
+  /// Raises the exits of every live contact of `collider`, which is leaving the world.
+  void EndContactsOf(Collider& collider);
+  void Deliver(const ContactEvent& event);
+
+  std::unique_ptr<Impl> impl_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  std::uint32_t nextSerial_ = 1;
+  float lastStep_ = 0.02f;
+  std::vector<Collider*> colliders_;  ///< registered, in registration order
+  std::vector<Rigidbody*> bodies_;    ///< registered, in registration order
+  std::vector<Joint*> joints_;        ///< registered, in registration order
+  std::vector<Collider*> pendingColliders_;
+  std::vector<Rigidbody*> pendingBodies_;
+  std::vector<Joint*> pendingJoints_;
+  std::vector<Rigidbody*> writeOrder_;  ///< dynamic bodies, parents before children
+  std::vector<LiveContact> live_;       ///< sorted by collider serials
+  std::vector<LiveContact> next_;
+  std::vector<ContactEvent> events_;
+  std::vector<RawPoint> points_;
+  bool delivering_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,7 @@
+#include "PhysicsFixture.h"
+
+namespace rl::test {
+
+RL_DEFINE_BEHAVIOUR(ContactProbe)
+
+}  // namespace rl::test
