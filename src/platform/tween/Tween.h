@@ -138,7 +138,8 @@ class Tween : public TweenHandle<Tween> {
 /// creation and lasts until its latest tween or callback ends. Its children are driven by it:
 /// its clock, loops, pause, restart and kill apply to them. Build it completely before it first
 /// steps; additions after that are ignored. A tween can join only one sequence, before it has
-/// moved; sequences cannot hold sequences.
+/// moved; sequences cannot hold sequences. The timeline itself runs linearly (a sequence's own
+/// ease is not used); a sequence paused by one of its callbacks resumes just after it.
 class Sequence : public TweenHandle<Sequence> {
  public:
   Sequence() = default;

@@ -529,7 +529,9 @@ bool TweenRunner::Cycle(const Guard& root, std::uint32_t seq, float from, float 
     for (std::size_t i = 0; i < count; ++i) {
       const Entry& e = entries[i];
       if (e.child == kNone) {
-        if ((fresh || e.start > from) && e.start <= to && !Fire(root, e.callback)) return false;
+        if ((fresh || e.start > from) && e.start <= to && !FireAt(root, seq, e.start, e)) {
+          return false;
+        }
       } else if (e.start <= to && (fresh || e.end > from)) {
         if (!GotoChild(root, e.child, std::min(to, e.end) - e.start, false)) return false;
       }
@@ -539,7 +541,9 @@ bool TweenRunner::Cycle(const Guard& root, std::uint32_t seq, float from, float 
   for (std::size_t i = count; i-- > 0;) {
     const Entry& e = entries[i];
     if (e.child == kNone) {
-      if (e.start < from && e.start >= to && !Fire(root, e.callback)) return false;
+      if (e.start < from && e.start >= to && !FireAt(root, seq, At(seq).duration - e.start, e)) {
+        return false;
+      }
     } else if (e.start < from && e.end >= to) {
       if (!GotoChild(root, e.child, std::max(to, e.start) - e.start, false)) return false;
     }
@@ -597,6 +601,15 @@ void TweenRunner::Finish(const Guard& g) {
   n.playing = false;
   if (n.onComplete && !Fire(g, n.onComplete)) return;
   if (n.autoKill) KillIndex(g.index);
+}
+
+// The sequence's position moves to the callback first: if the callback pauses the sequence, it
+// later resumes from there instead of running the callback again.
+bool TweenRunner::FireAt(const Guard& root, std::uint32_t seq, float loopPos, const Entry& e) {
+  Node& s = At(seq);
+  s.loopPos = loopPos;
+  s.loopFresh = false;
+  return Fire(root, e.callback);
 }
 
 bool TweenRunner::Fire(const Guard& root, const std::function<void()>& callback) {

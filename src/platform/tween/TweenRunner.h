@@ -210,6 +210,7 @@ class TweenRunner final : public FrameSystem, public Object {
   void Rewind(std::uint32_t index);
   void Finish(const Guard& g);
   bool Fire(const Guard& root, const std::function<void()>& callback);
+  bool FireAt(const Guard& root, std::uint32_t seq, float loopPos, const Entry& e);
   bool Place(Id sequence, float at, Id child, bool advanceCursor);
   void KillIndex(std::uint32_t index);
   void Compact();

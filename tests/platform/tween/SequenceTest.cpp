@@ -140,6 +140,29 @@ TEST_F(TweenTest, SequenceKilledFromItsOwnCallbackStopsThereAndCallsNothingElse)
   EXPECT_EQ(Runner().ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, ASequencePausedByItsOwnCallbackResumesAfterIt) {
+  SceneObject& o = Object();
+  int pauses = 0;
+  int laterCalls = 0;
+  Sequence seq = Sequence::Create(scene);
+  seq.Append(Tween::Move(o, Vec3(4, 0, 0), 2.0f).SetEase(Ease::Linear))
+      .InsertCallback(0.5f,
+                      [&] {
+                        ++pauses;
+                        seq.Pause();
+                      })
+      .InsertCallback(1.0f, [&] { ++laterCalls; });
+  Seconds(1.0f);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_FALSE(seq.IsPlaying());
+  seq.Play();
+  Seconds(2.0f);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(laterCalls, 1);
+  EXPECT_EQ(o.GetTransform().Position(), Vec3(4, 0, 0));
+  EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(TweenTest, CallbacksMayKillOtherSequencesAndStartNewOnes) {
   // Two accident objects: the end of object 2's first stage starts stage 2, which kills both
   // first-stage sequences (its own included) and starts new ones.
