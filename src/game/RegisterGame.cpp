@@ -22,6 +22,7 @@
 #include "game/progress/ServiceManagers.h"
 #include "platform/camera/RegisterCamera.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/ui/RegisterUi.h"
 
@@ -31,6 +32,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   RegisterUiBehaviours(registry);
   RegisterCameraBehaviours(registry);
   RegisterRenderBehaviours(registry);
+  RegisterPhysicsBehaviours(registry);
   registry.Register<SwipeManager>();
   registry.Register<FloatingJoystick>();
   registry.Register<CurvePathController>();
