@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace rl::app {
@@ -12,24 +13,45 @@ T ParseNumber(const std::string& option, const std::string& text) {
   T value{};
   const char* end = text.data() + text.size();
   auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || ptr != end) {
+  if (text.empty() || error != std::errc() || ptr != end) {
     throw std::invalid_argument(option + ": \"" + text + "\" is not a valid number");
   }
   return value;
+}
+
+void ParseSize(const std::string& text, Options& options) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) {
+    throw std::invalid_argument("--size: \"" + text + "\" is not WIDTHxHEIGHT, e.g. 540x960");
+  }
+  const int w = ParseNumber<int>("--size", text.substr(0, x));
+  const int h = ParseNumber<int>("--size", text.substr(x + 1));
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) {
+    throw std::invalid_argument("--size: width and height must be from 16 to 8192 pixels");
+  }
+  options.width = w;
+  options.height = h;
 }
 
 }  // namespace
 
 const char* UsageText() {
   return "usage: rescue-line [options]\n"
-         "  --help               show this text\n"
-         "  --headless           run without a window\n"
-         "  --data-dir DIR       folder for the progress file and logs\n"
-         "  --assets-dir DIR     folder the game's assets are read from\n"
-         "  --frames N           stop after N frames\n"
-         "  --dt SECONDS         fixed real seconds per frame (headless; default 1/60)\n"
-         "  --scene NAME         start in this scene instead of the boot scene\n"
-         "  --seed N             seed for random numbers\n";
+         "  --help                 show this text\n"
+         "  --headless             run without a window (no display needed); renders to memory\n"
+         "  --size WxH             window or picture size in pixels (default 540x960)\n"
+         "  --frames N             stop after N frames\n"
+         "  --seconds S            stop after S seconds of real time (not with --frames)\n"
+         "  --dt SECONDS           fixed real seconds per frame (headless default 1/60)\n"
+         "  --seed N               seed for random numbers\n"
+         "  --replay FILE          play the input script FILE\n"
+         "  --record FILE          write this session's input as an input script to FILE\n"
+         "  --screenshot FILE      write a PNG of the last frame to FILE\n"
+         "  --screenshot-every N   write a PNG every N frames (needs --screenshot-dir)\n"
+         "  --screenshot-dir DIR   folder for --screenshot-every pictures\n"
+         "  --data-dir DIR         folder for the progress file and the log file\n"
+         "  --assets-dir DIR       folder the game's assets are read from\n"
+         "  --scene NAME           start in this scene instead of the boot scene\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -48,10 +70,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.dataDir = value();
     } else if (arg == "--assets-dir") {
       options.assetsDir = value();
+    } else if (arg == "--size") {
+      ParseSize(value(), options);
     } else if (arg == "--frames") {
-      const int frames = ParseNumber<int>(arg, value());
-      if (frames < 0) throw std::invalid_argument("--frames: must not be negative");
+      const auto frames = ParseNumber<std::int64_t>(arg, value());
+      if (frames < 1) throw std::invalid_argument("--frames: must be at least 1");
       options.frames = frames;
+    } else if (arg == "--seconds") {
+      const double seconds = ParseNumber<double>(arg, value());
+      if (!(seconds > 0.0) || !std::isfinite(seconds)) {
+        throw std::invalid_argument("--seconds: must be above 0");
+      }
+      options.seconds = seconds;
     } else if (arg == "--dt") {
       const float dt = ParseNumber<float>(arg, value());
       if (!(dt > 0.0f && dt <= 1.0f)) {
@@ -60,11 +90,36 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.dt = dt;
     } else if (arg == "--scene") {
       options.scene = value();
+      if (options.scene->empty()) throw std::invalid_argument("--scene: needs a scene name");
     } else if (arg == "--seed") {
       options.seed = ParseNumber<std::uint64_t>(arg, value());
+    } else if (arg == "--replay") {
+      options.replay = value();
+    } else if (arg == "--record") {
+      options.record = value();
+    } else if (arg == "--screenshot") {
+      options.screenshot = value();
+    } else if (arg == "--screenshot-every") {
+      const int every = ParseNumber<int>(arg, value());
+      if (every < 1) throw std::invalid_argument("--screenshot-every: must be at least 1");
+      options.screenshotEvery = every;
+    } else if (arg == "--screenshot-dir") {
+      options.screenshotDir = value();
     } else {
       throw std::invalid_argument(arg + ": unknown option (see --help)");
     }
+  }
+  if (options.frames && options.seconds) {
+    throw std::invalid_argument("--seconds: give either --frames or --seconds, not both");
+  }
+  if (options.screenshotEvery > 0 && !options.screenshotDir) {
+    throw std::invalid_argument("--screenshot-every: needs --screenshot-dir DIR");
+  }
+  if (options.screenshotDir && options.screenshotEvery == 0) {
+    throw std::invalid_argument("--screenshot-dir: needs --screenshot-every N");
+  }
+  if (options.replay && options.record && *options.replay == *options.record) {
+    throw std::invalid_argument("--record: would overwrite the script given to --replay");
   }
   return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,10 +13,19 @@ struct Options {
   bool headless = false;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
-  std::optional<int> frames;
-  float dt = 1.0f / 60.0f;  ///< fixed real seconds per frame in headless runs
+  int width = 540;   ///< pixels (headless) or window points
+  int height = 960;  ///< pixels (headless) or window points
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;  ///< seconds of real (unscaled) time
+  /// Fixed real seconds per frame; headless runs default to 1/60, windows use the real clock.
+  std::optional<float> dt;
   std::optional<std::string> scene;
   std::uint64_t seed = 0;
+  std::optional<std::filesystem::path> replay;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> screenshot;
+  int screenshotEvery = 0;
+  std::optional<std::filesystem::path> screenshotDir;
 };
 
 /// Parses the command line; throws std::invalid_argument naming the option at fault.

@@ -1,0 +1,115 @@
+#include "GameApp.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "game/RegisterGame.h"
+#include "platform/core/AssetError.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/Engine.h"
+#include "platform/host/FrameLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/WindowHost.h"
+#include "platform/input/Input.h"
+#include "platform/render/gl/Renderer.h"
+
+namespace rl::app {
+
+namespace {
+
+/// Frames a headless run lasts when no limit is given: ten seconds at 60 frames a second.
+constexpr std::int64_t kDefaultHeadlessFrames = 600;
+
+RunResult Run(const Options& options, const RunHooks& hooks) {
+  RunResult result;
+  // The host owns the GL context, so it is made first and goes last.
+  std::unique_ptr<Host> host;
+  if (options.headless) {
+    host = std::make_unique<HeadlessHost>(options.width, options.height);
+  } else {
+    WindowConfig window;
+    window.width = options.width;
+    window.height = options.height;
+    host = std::make_unique<WindowHost>(window);
+  }
+
+  std::optional<InputScriptPlayer> player;
+  if (options.replay) player.emplace(InputScript::Load(*options.replay), options.replay->string());
+
+  EngineConfig config;
+  config.assetsDir = options.assetsDir.value_or(RL_ASSETS_DIR);
+  config.dataDir = ResolveDataDirectory(options.dataDir);
+  config.seed = options.seed;
+  if (options.headless || options.dt) {
+    config.clock = std::make_unique<ManualClock>(options.dt.value_or(1.0f / 60.0f));
+  } else {
+    config.clock = std::make_unique<SystemClock>();
+  }
+  const std::filesystem::path assetsDir = config.assetsDir;
+  Engine engine(std::move(config));
+  if (hooks.printToStandardOutput) engine.GetLog().AddStandardOutput();
+  if (hooks.logLine) engine.GetLog().AddSink(hooks.logLine);
+  if (!engine.GetLog().AddFile(engine.DataDir() / "debug.log")) {
+    std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n",
+                 engine.DataDir().string().c_str());
+  }
+  // Input before the renderer: engine systems run in the order they were made.
+  engine.GetSystem<Input>().SetScreenSize(host->DrawableSize());
+  game::RegisterGameBehaviours(engine.Registry());
+  RendererConfig renderConfig;
+  renderConfig.gles = host->IsGles();
+  renderConfig.assetsDir = assetsDir;
+  Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+
+  FrameLoopConfig loopConfig;
+  loopConfig.frames = options.frames;
+  loopConfig.seconds = options.seconds;
+  if (options.headless && !options.frames && !options.seconds) {
+    loopConfig.frames = player ? std::max(player->LastFrame() + 60, kDefaultHeadlessFrames)
+                               : kDefaultHeadlessFrames;
+  }
+  if (options.screenshot) loopConfig.screenshotFile = *options.screenshot;
+  loopConfig.screenshotEvery = options.screenshotEvery;
+  if (options.screenshotDir) loopConfig.screenshotDir = *options.screenshotDir;
+  FrameLoop loop(engine, *host, renderer, loopConfig);
+  InputScript recording;
+  if (options.record) loop.SetRecorder(&recording);
+  if (player) loop.SetPlayer(&*player);
+
+  const std::string first =
+      options.scene.value_or(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
+  engine.LoadScene(first);
+  while (loop.Tick()) {
+  }
+  loop.Finish();
+  result.frames = engine.GetTime().FrameCount();
+  if (engine.ActiveScene()) result.transformHash = TransformHash(*engine.ActiveScene());
+  if (options.record) {
+    std::string error;
+    if (!recording.Save(*options.record, &error)) throw std::runtime_error("--record: " + error);
+  }
+  if (options.headless && hooks.printToStandardOutput) {
+    std::printf("final transform hash: %016llx after %lld frames\n",
+                static_cast<unsigned long long>(result.transformHash),
+                static_cast<long long>(result.frames));
+    std::fflush(stdout);
+  }
+  return result;
+}
+
+}  // namespace
+
+RunResult RunGame(const Options& options, const RunHooks& hooks) {
+  try {
+    return Run(options, hooks);
+  } catch (const AssetError& e) {
+    return RunResult{1, 0, 0, e.what()};
+  } catch (const std::exception& e) {
+    return RunResult{1, 0, 0, e.what()};
+  }
+}
+
+}  // namespace rl::app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/host/Host.h"
+
+namespace rl {
+
+class OffscreenTarget;
+
+/// Renders with no display at all: an OpenGL ES 3.0 context on EGL's surfaceless platform
+/// (Mesa), drawing into a multisampled framebuffer of its own. No events come in; input scripts
+/// supply them.
+class HeadlessHost final : public Host {
+ public:
+  /// Throws std::runtime_error saying which step failed.
+  HeadlessHost(int width, int height, int samples = 4);
+  ~HeadlessHost() override;
+
+  bool IsGles() const override { return true; }
+  unsigned Framebuffer() const override;
+  Vec2 DrawableSize() const override { return Vec2(width_, height_); }
+  bool PollEvents(std::vector<ScriptEvent>&) override { return true; }
+  void Present() override {}
+  RgbaImage Screenshot(Renderer& renderer) override;
+  std::string Description() const override;
+
+ private:
+  int width_, height_;
+  void* display_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<OffscreenTarget> target_;
+};
+
+}  // namespace rl

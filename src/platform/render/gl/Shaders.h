@@ -1,0 +1,205 @@
+#pragma once
+
+namespace rl::gl {
+
+// Shader bodies shared by OpenGL ES 3.0 and OpenGL 3.3 core; the program builder puts the
+// `#version` line (and the precision line for ES) in front.
+
+inline constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+layout(location = 6) in vec4 i_lit;
+layout(location = 7) in vec4 i_shade;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_lit;
+out vec4 v_shade;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  mat3 m = mat3(model);
+  // The inverse transpose of rotation * scale, without inverting: divide by the squared scales.
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  v_normal = m * (a_normal / max(s2, vec3(1e-8)));
+  v_world = world.xyz;
+  v_lit = i_lit;
+  v_shade = i_shade;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_lit;
+in vec4 v_shade;
+uniform vec3 u_lightDir;    // towards the light
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;         // start, end; end <= start: no fog
+out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  // Wrapped, softly stepped light: a bright, flat-shaded look that reads well on a small screen.
+  float wrap = dot(n, u_lightDir) * 0.5 + 0.5;
+  float lit = smoothstep(0.3, 0.7, wrap);
+  vec3 litColor = v_lit.rgb * u_lightColor;
+  vec3 shade = v_shade.a > 0.0 ? v_shade.rgb : v_lit.rgb * u_ambient;
+  vec3 color = mix(shade, litColor, lit);
+  // A little light from the sky on upward faces and a rim on the silhouette.
+  vec3 toEye = normalize(u_cameraPos - v_world);
+  color += v_lit.rgb * 0.08 * max(n.y, 0.0);
+  color += vec3(0.10) * pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+  if (u_fog.y > u_fog.x) {
+    float f = clamp((length(u_cameraPos - v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+    color = mix(color, u_fogColor, f);
+  }
+  o_color = vec4(color, v_lit.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+out vec4 o_color;
+void main() {
+  vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+  float t = clamp(dir.y * 1.6, 0.0, 1.0);
+  vec3 color = mix(u_horizon, u_top, sqrt(t));
+  if (dir.y < 0.0) color = u_horizon * (1.0 - min(-dir.y, 0.3) * 0.25);
+  o_color = vec4(color, 1.0);
+}
+)";
+
+inline constexpr const char* kRibbonVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+  v_color = a_color;
+  v_world = a_position;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kRibbonFragment = R"(
+in vec4 v_color;
+in vec3 v_world;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+out vec4 o_color;
+void main() {
+  vec3 color = v_color.rgb;
+  if (u_fog.y > u_fog.x) {
+    float f = clamp((length(u_cameraPos - v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+    color = mix(color, u_fogColor, f);
+  }
+  o_color = vec4(color, v_color.a);
+}
+)";
+
+// Camera-facing soft dots (particles) and flat ground discs (blob shadows), from one corner
+// buffer: i_center.w is the size, u_ground picks the ground plane instead of the camera plane.
+inline constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_center;
+layout(location = 2) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_local;
+out vec4 v_color;
+void main() {
+  v_local = a_corner;
+  v_color = i_color;
+  vec3 p = i_center.xyz + (u_right * a_corner.x + u_up * a_corner.y) * (0.5 * i_center.w);
+  gl_Position = u_viewProj * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+in vec2 v_local;
+in vec4 v_color;
+uniform float u_hardness;  // 0: a soft falloff from the centre (shadows), 1: a round dot
+out vec4 o_color;
+void main() {
+  float r = length(v_local);
+  float soft = 1.0 - smoothstep(0.0, 1.0, r);
+  float dot = 1.0 - smoothstep(0.7, 1.0, r);
+  float a = mix(soft * soft, dot, u_hardness);
+  if (a <= 0.0) discard;
+  o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_rect;    // min x, min y, max x, max y in pixels, y up
+layout(location = 2) in vec4 i_color;
+layout(location = 3) in vec4 i_uv;      // atlas min u, min v, max u, max v
+layout(location = 4) in vec4 i_params;  // corner radius in pixels, mode (0 shape, 1 glyph)
+uniform vec2 u_screen;
+out vec2 v_local;
+out vec2 v_half;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_params;
+void main() {
+  vec2 size = i_rect.zw - i_rect.xy;
+  vec2 p = i_rect.xy + a_corner * size;
+  v_half = size * 0.5;
+  v_local = (a_corner - 0.5) * size;
+  v_uv = mix(i_uv.xy, i_uv.zw, a_corner);
+  v_color = i_color;
+  v_params = i_params.xy;
+  gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 v_local;
+in vec2 v_half;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_params;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+  float a;
+  if (v_params.y > 0.5) {
+    a = texture(u_atlas, v_uv).r;
+  } else {
+    float r = min(v_params.x, min(v_half.x, v_half.y));
+    vec2 q = abs(v_local) - (v_half - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    a = clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (a <= 0.0) discard;
+  o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+}  // namespace rl::gl
