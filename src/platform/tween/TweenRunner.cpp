@@ -471,7 +471,10 @@ void TweenRunner::Advance(std::uint32_t index, float seconds) {
       Apply(n, ShareAt(n, n.completedLoops, position));
       return;
     }
-    const int passed = duration > 0.0f ? static_cast<int>(position / duration) : 1;
+    // Clamped so that a vanishingly short loop cannot overflow the count.
+    const int passed =
+        duration > 0.0f ? static_cast<int>(std::min(1e9, static_cast<double>(position) / duration))
+                        : 1;
     if (n.loops >= 0 && n.completedLoops + passed >= n.loops) {
       n.completedLoops = n.loops;
       n.loopPos = duration;
