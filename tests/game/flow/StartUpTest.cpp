@@ -1,0 +1,83 @@
+// The game scene as shipped in assets/, started the way the executable starts it.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/RegisterGame.h"
+#include "game/flow/GameController.h"
+#include "game/levels/LevelManager.h"
+#include "game/progress/SaveSystem.h"
+#include "platform/services/Services.h"
+#include "support/TestEngine.h"
+
+namespace rl::test {
+namespace {
+
+using game::GameController;
+using game::LevelManager;
+
+std::vector<std::string> EventsIn(const std::filesystem::path& file) {
+  std::vector<std::string> events;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    events.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
+  }
+  return events;
+}
+
+TEST(StartUp, TheMainSceneStartsAFreshPlayerOnLevelOneAndAReturningOneWhereHeWas) {
+  TempDir data;
+  {
+    EngineConfig config;
+    config.assetsDir = RL_ASSETS_DIR;
+    config.dataDir = data.Path();
+    Engine engine(std::move(config));
+    game::RegisterGameBehaviours(engine.Registry());
+    LogCapture log(engine.GetLog());
+    engine.LoadScene("MainScene");
+    engine.RunFrames(300);
+
+    EXPECT_EQ(log.Count("No game saved!"), 1u);
+    EXPECT_EQ(log.Count("Game Saved"), 1u);
+    EXPECT_EQ(log.CountPrefix("EventLogger.reg_day="), 1u);
+    EXPECT_EQ(log.Count("EventLogger.days_after_reg=0"), 1u);
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    EXPECT_GE(LevelManager::Instance->maxExistingLevelTemplate, 1);
+    ASSERT_NE(LevelManager::Instance->CurrentLevelInstance(), nullptr);
+    EXPECT_EQ(LevelManager::Instance->CurrentLevelInstance()->Name(), "AccidentLevel1");
+    EXPECT_NE(LevelManager::Instance->CurrentCurvePathController(), nullptr);
+    EXPECT_NE(LevelManager::Instance->CurrentCameraController(), nullptr);
+    ASSERT_NE(GameController::Instance, nullptr);
+    EXPECT_FALSE(GameController::Instance->IsLevelStarted());
+
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    engine.RunFrames(1);
+    EXPECT_EQ(log.Count("EventLogger.session_count=2"), 1u);
+  }
+  EXPECT_EQ(std::filesystem::file_size(data.Path() / "appdata.save"), 174u);
+  EXPECT_EQ(EventsIn(data.Path() / Services::kAnalyticsFile),
+            std::vector<std::string>{"initialize"});
+  EXPECT_EQ(EventsIn(data.Path() / Services::kSocialFile),
+            (std::vector<std::string>{"initialize", "activate_app", "activate_app"}));
+  EXPECT_EQ(GameController::Instance, nullptr);
+
+  EngineConfig config;
+  config.assetsDir = RL_ASSETS_DIR;
+  config.dataDir = data.Path();
+  Engine engine(std::move(config));
+  game::RegisterGameBehaviours(engine.Registry());
+  LogCapture log(engine.GetLog());
+  engine.LoadScene("MainScene");
+  engine.RunFrames(2);
+  EXPECT_EQ(log.Count("Game Loaded"), 1u);
+  EXPECT_EQ(log.CountPrefix("EventLogger.reg_day="), 0u);
+  ASSERT_TRUE(GameController::PlayerData);
+  EXPECT_EQ(GameController::PlayerData->sessionCount, 2);
+  EXPECT_EQ(GameController::PlayerData->currentLevel, 1);
+}
+
+}  // namespace
+}  // namespace rl::test
