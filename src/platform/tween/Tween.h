@@ -90,7 +90,8 @@ class TweenHandle {
 
 /// A handle to one tween. Tweens are made by the factories below on the runner of the target's
 /// scene, start playing at once, take their start value on their first step (after any delay),
-/// and end exactly on their target value.
+/// and end exactly on their target value. They keep running while their object is inactive and
+/// stop, without callbacks, once it is destroyed.
 class Tween : public TweenHandle<Tween> {
  public:
   Tween() = default;

@@ -140,6 +140,22 @@ TEST_F(TweenTest, SequenceKilledFromItsOwnCallbackStopsThereAndCallsNothingElse)
   EXPECT_EQ(Runner().ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, ATweenRestartedFromItsOwnCompletionPlaysAgainAndIsNotDiscarded) {
+  SceneObject& o = Object();
+  int completions = 0;
+  Tween bounce;
+  bounce = Tween::Move(o, Vec3(2, 0, 0), 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+    if (++completions < 3) bounce.Restart();
+  });
+  Seconds(1.25f);
+  EXPECT_EQ(completions, 2);
+  EXPECT_TRUE(bounce.IsActive());
+  EXPECT_FLOAT_EQ(o.GetTransform().Position().x, 1.0f);
+  Seconds(0.25f);
+  EXPECT_EQ(completions, 3);
+  EXPECT_FALSE(bounce.IsActive());  // the third time it is discarded as usual
+}
+
 TEST_F(TweenTest, ASequencePausedByItsOwnCallbackResumesAfterIt) {
   SceneObject& o = Object();
   int pauses = 0;
