@@ -75,7 +75,7 @@ Font::Font(const std::filesystem::path& file, float bakedPixelHeight)
     throw AssetError(file.string(), "", "", "cannot prepare the glyph atlas");
   }
   // Oversampling keeps glyphs smooth when they are drawn smaller than they were baked.
-  stbtt_PackSetOversampling(&pack, 2, 2);
+  stbtt_PackSetOversampling(&pack, 2, 1);
   const int ok = stbtt_PackFontRange(&pack, data.data(), 0, bakedHeight_, static_cast<int>(kFirst),
                                      static_cast<int>(kCount), packed.data());
   stbtt_PackEnd(&pack);

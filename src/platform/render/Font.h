@@ -14,7 +14,7 @@ namespace rl {
 class Font {
  public:
   /// Reads and rasterises the font file; throws AssetError naming the file when it cannot.
-  explicit Font(const std::filesystem::path& file, float bakedPixelHeight = 64.0f);
+  explicit Font(const std::filesystem::path& file, float bakedPixelHeight = 56.0f);
 
   int AtlasWidth() const { return atlasWidth_; }
   int AtlasHeight() const { return atlasHeight_; }
@@ -48,7 +48,7 @@ class Font {
   static constexpr std::uint32_t kFirst = 32;
   static constexpr std::uint32_t kCount = 224;  ///< through U+00FF
   float bakedHeight_;
-  int atlasWidth_ = 1024;
+  int atlasWidth_ = 2048;
   int atlasHeight_ = 1024;
   float ascent_ = 0.75f;
   float descent_ = 0.2f;

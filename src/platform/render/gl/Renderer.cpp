@@ -298,7 +298,11 @@ Renderer::GpuMesh& Renderer::MeshFor(const MeshRenderer& renderer) {
   auto& slot = files_[renderer.mesh];
   if (!slot) {
     if (auto problem = Resources::CheckName(renderer.mesh)) {
-      throw AssetError(renderer.Owner().Name(), renderer.Owner().Name(), "mesh", *problem);
+      std::string path = renderer.Owner().Name();
+      for (const SceneObject* p = renderer.Owner().Parent(); p; p = p->Parent()) {
+        path = p->Name() + "/" + path;
+      }
+      throw AssetError("scene " + renderer.GetScene().Name(), path, "mesh", *problem);
     }
     slot = std::make_unique<GpuMesh>(LoadMeshFile(config_.assetsDir / (renderer.mesh + ".obj")),
                                      instanceBuffer_);

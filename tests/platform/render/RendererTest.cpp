@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "RenderFixture.h"
+#include "platform/core/AssetError.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace rl::test {
+namespace {
+
+// A fixed scene of every shape, a transparent one, the line, particles, a panel, text and a
+// progress bar, against a committed picture. Set RL_UPDATE_GOLDEN=1 to write a new picture after
+// a deliberate change of the look.
+TEST(RendererTest, FixedSceneMatchesTheGoldenImage) {
+  RenderFixture f(270, 480);
+  f.test.engine->LoadScene("Golden");
+  f.test.Frames(19);
+  const RgbaImage image = f.Frame();
+  const std::filesystem::path golden = std::filesystem::path(RL_TEST_DATA_DIR) / "golden.png";
+  if (std::getenv("RL_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(image.WritePng(golden));
+    GTEST_SKIP() << "wrote " << golden;
+  }
+  ASSERT_TRUE(std::filesystem::exists(golden)) << "no golden image; run with RL_UPDATE_GOLDEN=1";
+  const ImageDifference d = CompareImages(image, RgbaImage::ReadPng(golden), 24);
+  ASSERT_TRUE(d.sameSize);
+  // GL and GLES rasterise a few edge pixels differently; the look itself must not move.
+  EXPECT_LT(d.differingShare, 0.01) << "largest channel difference " << d.largestDifference;
+  if (d.differingShare >= 0.01) {
+    image.WritePng(std::filesystem::temp_directory_path() / "rescue-line-golden-actual.png");
+  }
+}
+
+// Catches a mirrored projection or culled front faces: a red box right of the camera must show
+// on the right half of the picture, facing the camera.
+TEST(RendererTest, WorldIsSeenLeftHandedWithFrontFacesDrawn) {
+  RenderFixture f(270, 480);
+  Scene& scene = f.test.NewScene();
+  f.AddCamera(scene);
+  SceneObject& box = scene.CreateObject("Box");
+  box.GetTransform().SetPosition(Vec3(2, 0, 0));
+  box.AddComponent<MeshRenderer>().SetMainColor(Color{1, 0, 0, 1});
+  const RgbaImage image = f.Frame();
+  // Where (2, 0, 0) lands with a 60 degree vertical field of view at 10 units.
+  const float halfHeight = 10.0f * std::tan(glm::radians(30.0f));
+  const int x = static_cast<int>(135 + 2.0f / (halfHeight * 270.0f / 480.0f) * 135);
+  const Color hit = PixelAt(image, x, 240);
+  EXPECT_GT(hit.r, 0.5f);
+  EXPECT_LT(hit.g, 0.3f);
+  const Color mirrored = PixelAt(image, 270 - x, 240);
+  EXPECT_LT(mirrored.r, hit.r - 0.2f) << "the box shows on the wrong side";
+}
+
+TEST(RendererTest, ManyObjectsStayWithinAFewInstancedDrawCalls) {
+  RenderFixture f(270, 480);
+  Scene& scene = f.test.NewScene();
+  f.AddCamera(scene, Vec3(0, 10, -30));
+  const MeshPrimitive kinds[] = {MeshPrimitive::Box, MeshPrimitive::Sphere, MeshPrimitive::Capsule,
+                                 MeshPrimitive::Cylinder, MeshPrimitive::RoundedBox};
+  for (int i = 0; i < 300; ++i) {
+    SceneObject& o = scene.CreateObject("Thing");
+    o.GetTransform().SetPosition(Vec3(i % 20 - 10, 0, i / 20));
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.primitive = kinds[i % 5];
+    r.SetMainColor(Color{0.1f * (i % 10), 0.5f, 0.5f, i % 7 == 0 ? 0.5f : 1.0f});
+  }
+  for (int i = 0; i < 10; ++i) {
+    auto& line = scene.CreateObject("Line").AddComponent<LineRenderer>();
+    line.SetPositions({Vec3(i, 0, 0), Vec3(i, 0, 5), Vec3(i + 1, 0, 10)});
+  }
+  scene.CreateObject("Sparks").AddComponent<ParticleSystem>().burstCount = 50;
+  f.Frame();
+  const RenderStats& stats = f.renderer->LastFrameStats();
+  EXPECT_EQ(stats.meshInstances, 300);
+  // Sky, five opaque and five transparent batches, shadows, lines, particles.
+  EXPECT_LE(stats.drawCalls, 14);
+  EXPECT_GT(stats.particles, 0);
+}
+
+TEST(RendererTest, SceneWithoutCameraOrSceneDrawsBackgroundOnly) {
+  RenderFixture f(270, 480);
+  Scene& scene = f.test.NewScene();
+  scene.CreateObject("Box").AddComponent<MeshRenderer>();
+  f.Frame();
+  EXPECT_EQ(f.renderer->LastFrameStats().meshInstances, 0);
+  f.renderer->Render(nullptr);
+  EXPECT_EQ(f.renderer->LastFrameStats().drawCalls, 0);
+}
+
+TEST(RendererTest, BadMeshFileNameFailsNamingTheField) {
+  RenderFixture f(270, 480);
+  Scene& scene = f.test.NewScene();
+  f.AddCamera(scene);
+  auto& r = scene.CreateObject("Statue").AddComponent<MeshRenderer>();
+  r.primitive = MeshPrimitive::Mesh;
+  r.mesh = "../../etc/passwd";
+  try {
+    f.Frame();
+    FAIL() << "expected an AssetError";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(e.field, "mesh");
+    EXPECT_EQ(e.objectPath, "Statue");
+  }
+}
+
+}  // namespace
+}  // namespace rl::test
