@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Scene.h"
+
 namespace rl {
 
 RL_DEFINE_BEHAVIOUR(Button)
@@ -9,7 +11,8 @@ void Button::Describe(FieldList<Button>& f) {
 }
 
 void Button::Click() {
-  for (const UiAction& action : onClick) action.Run();
+  const Scene* scene = IsInScene() ? &GetScene() : nullptr;
+  for (const UiAction& action : onClick) action.Run(scene);
   clicked.Raise();
 }
 

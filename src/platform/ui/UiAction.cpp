@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Scene.h"
 
 namespace rl {
 
@@ -59,8 +60,11 @@ std::vector<std::string> UiActions::OperationsOf(const std::string& typeName) {
   return names;
 }
 
-bool UiAction::Run() const {
+bool UiAction::Run(const Scene* scene) const {
   Behaviour* behaviour = target.Get();
+  if (behaviour == nullptr && findTargetInScene && scene != nullptr && type != nullptr) {
+    behaviour = scene->FindObjectOfType(*type);
+  }
   if (behaviour == nullptr || invoke == nullptr) return false;
   (*invoke)(*behaviour);
   return true;
@@ -75,9 +79,10 @@ void FieldTraits<UiAction>::Read(const nlohmann::json& value, UiAction& out, Fie
   if (!value.contains("operation") || !value["operation"].is_string()) {
     reader.Fail(std::string(shape) + ": \"operation\" is missing");
   }
-  if (!value.contains("target") || !value["target"].is_object() ||
-      !value["target"].contains("ref") || !value["target"]["ref"].is_string()) {
-    reader.Fail(std::string(shape) + ": \"target\" is missing");
+  const bool hasTarget = value.contains("target");
+  if (hasTarget && (!value["target"].is_object() || !value["target"].contains("ref") ||
+                    !value["target"]["ref"].is_string())) {
+    reader.Fail(std::string(shape) + ": \"target\" must be a reference");
   }
   out.typeName = value["type"].get<std::string>();
   out.operation = value["operation"].get<std::string>();
@@ -92,7 +97,10 @@ void FieldTraits<UiAction>::Read(const nlohmann::json& value, UiAction& out, Fie
     reader.Fail("type \"" + out.typeName + "\" has no operation \"" + out.operation +
                 "\" (it has " + known + ")");
   }
+  out.type = type;
   out.target = nullptr;
+  out.findTargetInScene = !hasTarget;
+  if (!hasTarget) return;
   Ref<Behaviour>* slot = &out.target;
   reader.DeferReference(value["target"]["ref"].get<std::string>(), type, [slot](Object* object) {
     *slot = Ref<Behaviour>(static_cast<Behaviour*>(object));
@@ -103,6 +111,8 @@ void FieldTraits<UiAction>::Copy(const UiAction& source, UiAction& target, const
   target.typeName = source.typeName;
   target.operation = source.operation;
   target.invoke = source.invoke;
+  target.type = source.type;
+  target.findTargetInScene = source.findTargetInScene;
   target.target = Ref<Behaviour>(static_cast<Behaviour*>(map.Remap(source.target.Get())));
 }
 

@@ -10,6 +10,7 @@
 namespace rl {
 
 class Behaviour;
+class Scene;
 class TypeInfo;
 
 /// The operations that buttons may name in data, per behaviour type. A class offers an
@@ -34,15 +35,19 @@ class UiActions {
 
 /// A call bound in data: {"target": {"ref": "GameController"}, "type": "GameController",
 /// "operation": "RestartButtonMenu"}. The operation is looked up when the file is read, so a
-/// misspelt name fails there, naming the file and the field.
+/// misspelt name fails there, naming the file and the field. Without "target" the call goes to
+/// the first active behaviour of that type in the scene when the button is clicked, so that
+/// prefabs can bind to behaviours of the scene they are placed in.
 struct UiAction {
   Ref<Behaviour> target;
+  bool findTargetInScene = false;
   std::string typeName;
   std::string operation;
+  const TypeInfo* type = nullptr;
   const UiActions::Invoke* invoke = nullptr;
 
   /// Calls the operation; false when the target is gone or nothing was bound.
-  bool Run() const;
+  bool Run(const Scene* scene) const;
 };
 
 template <>

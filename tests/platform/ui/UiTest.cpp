@@ -106,6 +106,11 @@ TEST_F(ButtonScene, TheTopmostSwitchedOnButtonTakesTheClick) {
   EXPECT_EQ(Ui().HitTest(Vec2(10, 10)), nullptr);
 }
 
+TEST_F(ButtonScene, AButtonWithoutATargetCallsTheScenesBehaviourOfThatType) {
+  Press(t, CentreOf("Loose"), CentreOf("Loose"));
+  EXPECT_EQ(counter->calls, (std::vector<std::string>{"Back"}));
+}
+
 TEST_F(ButtonScene, ABoundOperationThatDoesNotExistNamesTheFileAndField) {
   try {
     t.engine->GetResources().Load("prefabs/BadButton");
