@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/host/FrameLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/Renderer.h"
+#include "support/TestEngine.h"
+
+namespace rl::test {
+namespace {
+
+/// The headless host with a window's behaviour faked: events handed in by the test, and a
+/// close that ends the run.
+class FakeWindow final : public Host {
+ public:
+  FakeWindow() : real_(96, 160, 1) {}
+  bool IsGles() const override { return true; }
+  unsigned Framebuffer() const override { return real_.Framebuffer(); }
+  Vec2 DrawableSize() const override { return real_.DrawableSize(); }
+  bool PollEvents(std::vector<ScriptEvent>& out) override {
+    out.insert(out.end(), next.begin(), next.end());
+    next.clear();
+    return !closed;
+  }
+  void Present() override { ++presented; }
+  RgbaImage Screenshot(Renderer& r) override { return real_.Screenshot(r); }
+  std::string Description() const override { return "fake"; }
+
+  std::vector<ScriptEvent> next;
+  bool closed = false;
+  int presented = 0;
+
+ private:
+  HeadlessHost real_;
+};
+
+struct LoopFixture {
+  LoopFixture() {
+    RendererConfig config;
+    config.assetsDir = RL_ASSETS_DIR;
+    renderer = &t.engine->GetSystem<Renderer>(config);
+    Scene& scene = t.NewScene();
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    SceneObject& box = scene.CreateObject("Box");
+    box.GetTransform().SetPosition(Vec3(0, 0, 5));
+    box.AddComponent<MeshRenderer>();
+  }
+  FakeWindow host;  // before the engine: the renderer's GL objects need its context
+  TestEngine t;
+  Renderer* renderer = nullptr;
+};
+
+TEST(FrameLoopTest, StopsAfterTheFramesAndWritesScreenshots) {
+  LoopFixture f;
+  TempDir out;
+  FrameLoopConfig config;
+  config.frames = 6;
+  config.screenshotEvery = 2;
+  config.screenshotDir = out.Path() / "shots";
+  config.screenshotFile = out.Path() / "last.png";
+  FrameLoop loop(*f.t.engine, f.host, *f.renderer, config);
+  int ticks = 0;
+  while (loop.Tick()) ++ticks;
+  loop.Finish();
+  EXPECT_EQ(ticks, 5) << "the sixth tick runs the last frame and reports the end";
+  EXPECT_EQ(f.t.engine->GetTime().FrameCount(), 6);
+  EXPECT_EQ(f.host.presented, 6);
+  for (const char* name : {"frame_000002.png", "frame_000004.png", "frame_000006.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(out.Path() / "shots" / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out.Path() / "shots" / "frame_000003.png"));
+  const RgbaImage last = RgbaImage::ReadPng(out.Path() / "last.png");
+  EXPECT_EQ(last.width, 96);
+  EXPECT_EQ(last.height, 160);
+  EXPECT_FALSE(loop.Tick());
+}
+
+TEST(FrameLoopTest, SecondsCountRealTime) {
+  LoopFixture f;  // 1/60 s a frame
+  FrameLoopConfig config;
+  config.seconds = 0.5;
+  FrameLoop loop(*f.t.engine, f.host, *f.renderer, config);
+  f.t.engine->GetTime().SetTimeScale(0.25f);  // slow motion does not stretch the run
+  while (loop.Tick()) {
+  }
+  EXPECT_EQ(f.t.engine->GetTime().FrameCount(), 30);
+}
+
+TEST(FrameLoopTest, RecordsHostEventsWithTheirFrameAndEndsWhenTheWindowCloses) {
+  LoopFixture f;
+  TempDir out;
+  FrameLoopConfig config;
+  config.screenshotFile = out.Path() / "closed.png";
+  FrameLoop loop(*f.t.engine, f.host, *f.renderer, config);
+  InputScript recording;
+  loop.SetRecorder(&recording);
+  ASSERT_TRUE(loop.Tick());
+  ScriptEvent down;
+  down.type = ScriptEvent::Type::PointerDown;
+  down.position = Vec2(40, 50);
+  ScriptEvent pause;
+  pause.type = ScriptEvent::Type::Pause;
+  f.host.next = {down, pause};
+  ASSERT_TRUE(loop.Tick());
+  EXPECT_TRUE(f.t.engine->GetSystem<Input>().GetMouseButtonDown(0));
+  EXPECT_TRUE(f.t.engine->ApplicationPaused());
+  f.host.closed = true;
+  EXPECT_FALSE(loop.Tick());
+  loop.Finish();
+  EXPECT_EQ(f.t.engine->GetTime().FrameCount(), 2) << "no frame runs after the close";
+  ASSERT_EQ(recording.events.size(), 2u);
+  EXPECT_EQ(recording.events[0].frame, 2);
+  EXPECT_EQ(recording.events[0].position, Vec2(40, 50));
+  EXPECT_EQ(recording.screenSize, Vec2(96, 160));
+  EXPECT_TRUE(std::filesystem::exists(out.Path() / "closed.png"))
+      << "the end-of-run picture is drawn again after a close";
+}
+
+TEST(TransformHashTest, ChangesWithAnyTransformBitAndNotOtherwise) {
+  TestEngine a, b;
+  for (TestEngine* t : {&a, &b}) {
+    Scene& scene = t->NewScene();
+    SceneObject& parent = scene.CreateObject("Parent");
+    scene.CreateObject("Child", &parent).GetTransform().SetLocalPosition(Vec3(1, 2, 3));
+  }
+  EXPECT_EQ(TransformHash(a.CurrentScene()), TransformHash(b.CurrentScene()));
+  SceneObject* child = b.CurrentScene().Find("Parent/Child");
+  child->GetTransform().SetLocalPosition(Vec3(1, 2, std::nextafter(3.0f, 4.0f)));
+  EXPECT_NE(TransformHash(a.CurrentScene()), TransformHash(b.CurrentScene()));
+  child->GetTransform().SetLocalPosition(Vec3(1, 2, 3));
+  EXPECT_EQ(TransformHash(a.CurrentScene()), TransformHash(b.CurrentScene()));
+  child->Parent()->SetActive(false);
+  EXPECT_NE(TransformHash(a.CurrentScene()), TransformHash(b.CurrentScene()));
+}
+
+}  // namespace
+}  // namespace rl::test

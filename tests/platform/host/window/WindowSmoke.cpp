@@ -1,0 +1,86 @@
+// Opens the real SDL2 window (under Xvfb in the test suite) for a few frames: the context and
+// the renderer come up, a frame shows the scene, window events become input-script events with
+// y flipped, and a quit ends the loop cleanly.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/host/FrameLoop.h"
+#include "platform/host/WindowHost.h"
+#include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/Renderer.h"
+#include "support/TestEngine.h"
+
+#define CHECK(condition)                                                                  \
+  do {                                                                                    \
+    if (!(condition)) {                                                                   \
+      std::fprintf(stderr, "window smoke: failed: %s (line %d)\n", #condition, __LINE__); \
+      return 1;                                                                           \
+    }                                                                                     \
+  } while (0)
+
+int main() {
+  using namespace rl;
+  WindowConfig window;
+  window.width = 180;
+  window.height = 320;
+  WindowHost host(window);
+  std::printf("window smoke: %s\n", host.Description().c_str());
+  test::TestEngine t;
+  RendererConfig config;
+  config.gles = host.IsGles();
+  config.assetsDir = RL_ASSETS_DIR;
+  Renderer& renderer = t.engine->GetSystem<Renderer>(config);
+  Scene& scene = t.NewScene();
+  scene.CreateObject("Camera").AddComponent<Camera>().background = Color{0, 0, 1, 1};
+  SceneObject& box = scene.CreateObject("Box");
+  box.GetTransform().SetPosition(Vec3(0, 0, 3));
+  box.AddComponent<MeshRenderer>().SetMainColor(Color{1, 0, 0, 1});
+
+  FrameLoopConfig loopConfig;
+  FrameLoop loop(*t.engine, host, renderer, loopConfig);
+  InputScript recording;
+  loop.SetRecorder(&recording);
+  for (int i = 0; i < 5; ++i) CHECK(loop.Tick());
+  const RgbaImage picture = host.Screenshot(renderer);
+  CHECK(picture.width == static_cast<int>(host.DrawableSize().x));
+  const std::size_t centre = (static_cast<std::size_t>(picture.height / 2) * picture.width +
+                              static_cast<std::size_t>(picture.width / 2)) *
+                             4;
+  CHECK(picture.pixels[centre] > 128);  // the red box fills the middle
+
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.x = 10;
+  press.button.y = 20;
+  press.button.windowID = 0;
+  SDL_PushEvent(&press);
+  CHECK(loop.Tick());
+  CHECK(t.engine->GetSystem<Input>().GetMouseButtonDown(0));
+  bool sawPress = false;
+  for (const ScriptEvent& e : recording.events) {
+    if (e.type == ScriptEvent::Type::PointerDown) {
+      const float scale = host.DrawableSize().x / 180.0f;
+      CHECK(e.position.x == 10.0f * scale);
+      CHECK(e.position.y == host.DrawableSize().y - 20.0f * scale);  // y up
+      sawPress = true;
+    }
+  }
+  CHECK(sawPress);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  CHECK(!loop.Tick());
+  loop.Finish();
+  std::printf("window smoke: %lld frames, %d draw calls in the last\n",
+              static_cast<long long>(t.engine->GetTime().FrameCount()),
+              renderer.LastFrameStats().drawCalls);
+  return 0;
+}
