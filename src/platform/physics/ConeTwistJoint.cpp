@@ -14,6 +14,12 @@ void ConeTwistJoint::Describe(FieldList<ConeTwistJoint>& fields) {
       .Field("twistSpan", &ConeTwistJoint::twistSpan_);
 }
 
+void ConeTwistJoint::SetSwingAxis(const Vec3& swingAxis) {
+  swingAxis_ = swingAxis;
+  ForgetRestPose();
+  Changed();
+}
+
 void ConeTwistJoint::SetSpans(float swingSpan1, float swingSpan2, float twistSpan) {
   swingSpan1_ = swingSpan1;
   swingSpan2_ = swingSpan2;

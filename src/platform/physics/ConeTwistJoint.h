@@ -14,6 +14,7 @@ class ConeTwistJoint final : public Joint {
 
   /// In the object's own space; with the axis it fixes which way each swing span applies.
   const Vec3& SwingAxis() const { return swingAxis_; }
+  void SetSwingAxis(const Vec3& swingAxis);
   /// Swing about the axis at right angles to both the axis and the swing axis.
   float SwingSpan1() const { return swingSpan1_; }
   /// Swing about the swing axis.

@@ -30,6 +30,23 @@ void Joint::SetConnectedBody(Rigidbody* body) {
   Changed();
 }
 
+void Joint::SetAnchor(const Vec3& anchor) {
+  anchor_ = anchor;
+  framesKnown_ = false;  // a new placement makes a new rest pose
+  Changed();
+}
+
+void Joint::SetAxis(const Vec3& axis) {
+  axis_ = axis;
+  framesKnown_ = false;
+  Changed();
+}
+
+void Joint::SetEnableCollision(bool enable) {
+  enableCollision_ = enable;
+  Changed();
+}
+
 void Joint::Changed() {
   if (world_ != nullptr) world_->JointChanged(*this);
 }

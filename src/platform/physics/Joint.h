@@ -38,10 +38,13 @@ class Joint : public Behaviour {
   void SetConnectedBody(Rigidbody* body);
   /// Where the joint holds, in the object's own space (scene units, before its scale).
   const Vec3& Anchor() const { return anchor_; }
+  void SetAnchor(const Vec3& anchor);
   /// The joint's main axis in the object's own space: the hinge axis, or the twist axis.
   const Vec3& Axis() const { return axis_; }
+  void SetAxis(const Vec3& axis);
   /// Whether the two joined bodies still collide with each other.
   bool EnableCollision() const { return enableCollision_; }
+  void SetEnableCollision(bool enable);
   /// True while the joint holds its bodies in the physics world.
   bool IsConnected() const { return constraint_ != nullptr; }
 
@@ -59,6 +62,8 @@ class Joint : public Behaviour {
   /// Rebuilds the constraint after a limit changed.
   void Changed();
   const btTypedConstraint* Constraint() const { return constraint_; }
+  /// The frames change with the axes: the next build takes the rest pose afresh.
+  void ForgetRestPose() { framesKnown_ = false; }
 
  private:
   friend class PhysicsWorld;

@@ -273,6 +273,7 @@ void PhysicsWorld::Unregister(Collider& collider, bool raiseExits) {
   if (raiseExits) {
     EndContactsOf(collider);
   } else {
+    ++endings_;
     std::erase_if(live_,
                   [&](const LiveContact& c) { return c.ca == &collider || c.cb == &collider; });
   }
@@ -921,6 +922,7 @@ void PhysicsWorld::DeliverContacts() {
 }
 
 void PhysicsWorld::EndContactsOf(Collider& collider) {
+  ++endings_;
   std::vector<LiveContact> ended;
   std::erase_if(live_, [&](const LiveContact& c) {
     if (c.ca != &collider && c.cb != &collider) return false;
@@ -944,12 +946,17 @@ void PhysicsWorld::Deliver(const ContactEvent& event) {
     return body != nullptr && body->rb_ != nullptr ? ToVec(body->rb_->getLinearVelocity())
                                                    : Vec3(0.0f);
   };
+  // Only a callback that ended contacts can have ended this one: look again only then.
+  std::uint64_t checked = endings_;
+  bool alive = true;
   auto still = [&]() {
-    if (event.phase == Phase::Exit) return true;
+    if (event.phase == Phase::Exit || checked == endings_) return alive;
+    checked = endings_;
     auto it =
         std::lower_bound(live_.begin(), live_.end(), event.contact,
                          [](const LiveContact& x, const LiveContact& y) { return KeyLess(x, y); });
-    return it != live_.end() && !KeyLess(event.contact, *it);
+    alive = it != live_.end() && !KeyLess(event.contact, *it);
+    return alive;
   };
   auto side = [&](Collider& self, Collider& other, float normalSign) {
     if (!event.contact.trigger) {

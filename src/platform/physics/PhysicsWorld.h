@@ -162,6 +162,7 @@ class PhysicsWorld final : public FrameSystem {
   std::vector<LiveContact> next_;
   std::vector<ContactEvent> events_;
   std::vector<RawPoint> points_;
+  std::uint64_t endings_ = 0;  ///< counts the times contacts were ended outside the diff
   bool delivering_ = false;
 };
 
