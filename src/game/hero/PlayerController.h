@@ -27,8 +27,10 @@ class PlayerController : public Behaviour {
   float pathDuration = 0.0f;  ///< seconds of real time per run
 
   /// Puts the hero back at the start of the current level: at the line's point1, not running,
-  /// holding nobody.
+  /// holding nobody, facing along the line.
   virtual void ResetToDefault();
+  /// Turns the hero to face the end of the line he is not at.
+  void LookAtLineDirection();
 
   void OnCreate() override;
   void OnDestroy() override;

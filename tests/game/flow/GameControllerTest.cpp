@@ -73,6 +73,9 @@ TEST(GameController, TheFirstFrameLoadsTheRecordedLevelAndResetsItInOrder) {
   EXPECT_FALSE(f.controller->IsLevelPaused());
   EXPECT_FALSE(f.controller->IsLevelCompleted());
   EXPECT_FALSE(f.joystick->Enabled());
+  // The hero stands at the line's first point (the origin) facing its last (10 units along z).
+  EXPECT_LT(glm::length(f.hero->GetTransform().Position()), 1e-5f);
+  EXPECT_LT(glm::length(f.hero->GetTransform().Forward() - Vec3(0, 0, 1)), 1e-5f);
 }
 
 TEST(GameController, ATapStartsTheLevelAndLaterReportsDoNothing) {
