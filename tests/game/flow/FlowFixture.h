@@ -40,7 +40,10 @@ struct FlowFixture {
     swipe = &input.AddComponent<game::SwipeManager>();
     joystick = &input.AddComponent<game::FloatingJoystick>();
     ui = &scene.CreateObject("Canvas").AddComponent<JournalUi>();
-    hero = &scene.CreateObject("Hero").AddComponent<JournalPlayer>();
+    SceneObject& heroObject = scene.CreateObject("Hero");
+    heroObject.GetTransform().SetPosition(
+        Vec3(5, 0, 5));  // away from the line: the reset moves him
+    hero = &heroObject.AddComponent<JournalPlayer>();
     SceneObject& camera = scene.CreateObject("Main Camera");
     camera.AddComponent<Camera>();
     brain = &camera.AddComponent<CameraBrain>();
