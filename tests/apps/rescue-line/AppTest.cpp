@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "GameApp.h"
+#include "Options.h"
+#include "platform/host/InputScript.h"
+#include "support/TestEngine.h"
+
+namespace rl::test {
+namespace {
+
+using app::Options;
+using app::ParseOptions;
+
+TEST(OptionsTest, ReadsTheWholeOptionList) {
+  const Options o = ParseOptions(
+      {"--headless", "--size",       "270x480", "--frames",           "90",      "--dt",
+       "0.02",       "--seed",       "7",       "--replay",           "in.json", "--record",
+       "out.json",   "--screenshot", "end.png", "--screenshot-every", "30",      "--screenshot-dir",
+       "shots",      "--data-dir",   "d"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.width, 270);
+  EXPECT_EQ(o.height, 480);
+  EXPECT_EQ(o.frames, 90);
+  EXPECT_FLOAT_EQ(*o.dt, 0.02f);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(*o.replay, "in.json");
+  EXPECT_EQ(*o.record, "out.json");
+  EXPECT_EQ(*o.screenshot, "end.png");
+  EXPECT_EQ(o.screenshotEvery, 30);
+  EXPECT_EQ(*o.screenshotDir, "shots");
+  EXPECT_DOUBLE_EQ(*ParseOptions({"--seconds", "2.5"}).seconds, 2.5);
+  EXPECT_TRUE(ParseOptions({"--help"}).help);
+  const Options defaults = ParseOptions({});
+  EXPECT_FALSE(defaults.headless);
+  EXPECT_EQ(defaults.width * 16, defaults.height * 9) << "portrait 9:16";
+}
+
+TEST(OptionsTest, ErrorsNameTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* option;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "12x"}, "--frames"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--frames", "5", "--seconds", "1"}, "--seconds"},
+      {{"--dt", "0"}, "--dt"},
+      {{"--dt", "2"}, "--dt"},
+      {{"--size", "540"}, "--size"},
+      {{"--size", "0x960"}, "--size"},
+      {{"--size", "540x960x2"}, "--size"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--screenshot-every", "10"}, "--screenshot-every"},
+      {{"--screenshot-every", "0", "--screenshot-dir", "d"}, "--screenshot-every"},
+      {{"--screenshot-dir", "d"}, "--screenshot-dir"},
+      {{"--replay", "a.json", "--record", "a.json"}, "--record"},
+      {{"--scene", ""}, "--scene"},
+      {{"--fullscreen"}, "--fullscreen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    try {
+      ParseOptions(c.args);
+      ADD_FAILURE() << "expected an error";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.option, 0), 0u) << e.what();
+    }
+  }
+}
+
+/// One headless run of the real game, its log lines collected.
+struct GameRun {
+  app::RunResult result;
+  std::vector<std::string> log;
+};
+
+GameRun RunHeadless(Options options) {
+  TempDir data;  // a fresh progress file each time, so both runs start alike
+  options.headless = true;
+  options.dataDir = data.Path();
+  GameRun run;
+  app::RunHooks hooks;
+  hooks.printToStandardOutput = false;
+  hooks.logLine = [&](std::string_view line) { run.log.emplace_back(line); };
+  run.result = app::RunGame(options, hooks);
+  return run;
+}
+
+/// The registration date is read from the wall clock by the game; two runs a second apart
+/// differ there and nowhere else.
+std::vector<std::string> WithoutWallClock(std::vector<std::string> lines) {
+  static const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)");
+  for (std::string& line : lines) line = std::regex_replace(line, stamp, "<date>");
+  return lines;
+}
+
+TEST(ReplayTest, OneScriptTwiceGivesTheSameLogAndFinalHash) {
+  TempDir dir;
+  const auto script = dir.Path() / "drag.json";
+  std::ofstream(script) << R"({"version": 1, "screen": [540, 960], "events": [
+    {"frame": 150, "type": "pointerDown", "position": [270, 300], "device": "touch"},
+    {"frame": 152, "type": "pointerMove", "position": [330, 300], "device": "touch"},
+    {"frame": 154, "type": "pointerMove", "position": [400, 310], "device": "touch"},
+    {"frame": 160, "type": "pointerUp", "position": [400, 310], "device": "touch"},
+    {"frame": 170, "type": "keyDown", "key": "Space"},
+    {"frame": 171, "type": "keyUp", "key": "Space"},
+    {"frame": 180, "type": "pause"},
+    {"frame": 190, "type": "resume"},
+    {"frame": 200, "type": "pointerDown", "position": [100, 500]},
+    {"frame": 201, "type": "pointerUp", "position": [100, 500]}]})";
+  Options options;
+  options.width = 108;  // a fifth of the script's screen: positions scale
+  options.height = 192;
+  options.frames = 260;
+  options.seed = 11;
+  options.replay = script;
+  const GameRun first = RunHeadless(options);
+  const GameRun second = RunHeadless(options);
+  ASSERT_EQ(first.result.exitCode, 0) << first.result.error;
+  ASSERT_EQ(second.result.exitCode, 0) << second.result.error;
+  EXPECT_EQ(first.result.frames, 260);
+  EXPECT_FALSE(first.log.empty());
+  EXPECT_EQ(WithoutWallClock(first.log), WithoutWallClock(second.log));
+  EXPECT_EQ(first.result.transformHash, second.result.transformHash);
+}
+
+TEST(ReplayTest, BadScriptAndMissingElementFailTheRunWithTheirName) {
+  TempDir dir;
+  const auto bad = dir.Path() / "bad.json";
+  std::ofstream(bad) << R"({"version": 1, "screen": [540, 960], "events": [{"frame": -2}]})";
+  Options options;
+  options.width = 64;
+  options.height = 112;
+  options.replay = bad;
+  GameRun run = RunHeadless(options);
+  EXPECT_EQ(run.result.exitCode, 1);
+  EXPECT_NE(run.result.error.find("bad.json"), std::string::npos) << run.result.error;
+  EXPECT_NE(run.result.error.find("frame"), std::string::npos) << run.result.error;
+
+  const auto tap = dir.Path() / "tap.json";
+  std::ofstream(tap) << R"({"version": 1, "screen": [540, 960], "events": [
+    {"frame": 3, "type": "tap", "element": "NoSuchButton"}]})";
+  options.replay = tap;
+  run = RunHeadless(options);
+  EXPECT_EQ(run.result.exitCode, 1);
+  EXPECT_NE(run.result.error.find("NoSuchButton"), std::string::npos) << run.result.error;
+}
+
+TEST(ReplayTest, RecordingWritesAScriptThatReplays) {
+  TempDir dir;
+  Options options;
+  options.width = 64;
+  options.height = 112;
+  options.frames = 5;
+  options.record = dir.Path() / "session.json";
+  options.screenshot = dir.Path() / "end.png";
+  const GameRun run = RunHeadless(options);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.error;
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "end.png"));
+  // Headless runs have no player, so the recording holds the screen and no events; it replays.
+  const InputScript recorded = InputScript::Load(dir.Path() / "session.json");
+  EXPECT_EQ(recorded.screenSize, Vec2(64, 112));
+  EXPECT_TRUE(recorded.events.empty());
+  options.record.reset();
+  options.replay = dir.Path() / "session.json";
+  EXPECT_EQ(RunHeadless(options).result.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace rl::test
