@@ -41,6 +41,11 @@ CameraController* LevelManager::CurrentCameraController() const {
 
 void LevelManager::OnCreate() {
   Instance = this;
+  if (auto problem = Resources::CheckName(TemplateName(1))) {
+    // Scene data: without a usable prefix no template can ever be found.
+    GetEngine().GetLog().Write(Owner().Name() + ": LevelManager: field \"LevelNamePrefix\": \"" +
+                               LevelNamePrefix + "\" makes no asset name: " + *problem);
+  }
   maxExistingLevelTemplate = CheckLastExistingLevelTemplate();
 }
 

@@ -171,6 +171,21 @@ TEST(LevelManager, AMissingOrBrokenTemplateLeavesTheLiveLevelAsItWas) {
   EXPECT_EQ(f.levels->CurrentCurvePathController(), path);
 }
 
+TEST(LevelManager, APrefixThatMakesNoAssetNameIsReported) {
+  TestEngine t(1.0f / 60.0f, RL_TEST_DATA_DIR);
+  SceneObject& object = t.NewScene("Game").CreateObject("Levels");
+  object.SetActive(false);
+  auto& levels = object.AddComponent<LevelManager>();
+  levels.LevelNamePrefix = "../AccidentLevel";
+  LogCapture log(t.engine->GetLog());
+  object.SetActive(true);
+  EXPECT_EQ(levels.maxExistingLevelTemplate, 0);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0],
+            "Levels: LevelManager: field \"LevelNamePrefix\": \"../AccidentLevel\" makes no asset "
+            "name: the name would leave the assets folder");
+}
+
 TEST(LevelManager, WithNoTemplatesNothingIsLoaded) {
   TempDir empty;
   LevelFixture f(empty.Path());
