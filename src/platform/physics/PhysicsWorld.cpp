@@ -270,6 +270,15 @@ void PhysicsWorld::Register(Collider& collider) {
 
 void PhysicsWorld::Unregister(Collider& collider, bool raiseExits) {
   if (collider.world_ != this) return;
+  // Bodies resting on it would otherwise sleep on in mid-air.
+  for (const LiveContact& contact : live_) {
+    if (contact.ca != &collider && contact.cb != &collider) continue;
+    const Collider* other = contact.ca == &collider ? contact.cb : contact.ca;
+    Rigidbody* body = other->body_;
+    if (body != nullptr && body->rb_ != nullptr && body->inWorld_ && !body->builtKinematic_) {
+      body->rb_->activate(true);
+    }
+  }
   if (raiseExits) {
     EndContactsOf(collider);
   } else {

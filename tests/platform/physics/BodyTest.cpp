@@ -95,3 +95,32 @@ TEST_F(PhysicsTest, GravityDragAndVelocityOfAFreeBody) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST_F(PhysicsTest, RemovingTheGroundWakesWhatSleepsOnItAndDisabledBodiesLeaveStaticColliders) {
+  SceneObject& ground = Ground();
+  SceneObject& crate = Object("Crate", Vec3(0.0f, 0.5f, 0.0f));
+  Box(crate, Vec3(1.0f));
+  auto& body = Body(crate, false);
+  t.Frames(200);  // four seconds: at rest, then asleep
+  ASSERT_TRUE(body.IsSleeping());
+  ground.SetActive(false);
+  t.Frames(25);
+  EXPECT_LT(crate.GetTransform().Position().y, -0.5f);
+
+  // Without its body the crate's box stays where it is, as a static collider.
+  body.SetEnabled(false);
+  const Vec3 left = crate.GetTransform().Position();
+  t.Frames(10);
+  EXPECT_EQ(crate.GetTransform().Position(), left);
+  EXPECT_EQ(crate.GetComponent<BoxCollider>()->AttachedRigidbody(), nullptr);
+  const auto hit = World().Raycast(left + Vec3(0, 5, 0), Vec3(0, -1, 0));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(&hit->collider->Owner(), &crate);
+  EXPECT_EQ(World().BodyCount(), 0u);
+}
+
+}  // namespace
+}  // namespace rl::test
