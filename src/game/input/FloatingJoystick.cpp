@@ -6,6 +6,12 @@ namespace rl::game {
 
 RL_DEFINE_BEHAVIOUR(FloatingJoystick)
 
+void FloatingJoystick::OnCreate() {
+  // The game switches the control off before its first frame, which then waits until the
+  // control is switched on: the ring must not sit on the screen meanwhile.
+  if (RectTransform* ring = background.Get()) ring->Owner().SetActive(false);
+}
+
 void FloatingJoystick::OnFirstFrame() {
   Joystick::OnFirstFrame();
   if (RectTransform* ring = background.Get()) ring->Owner().SetActive(false);

@@ -12,6 +12,7 @@ class FloatingJoystick : public Joystick {
  public:
   static inline Event<bool> IsDragging;
 
+  void OnCreate() override;
   void OnFirstFrame() override;
   void OnPointerDown(const PointerEventData& event) override;
   void OnPointerUp(const PointerEventData& event) override;
