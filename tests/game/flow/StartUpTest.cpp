@@ -7,6 +7,8 @@
 
 #include "game/RegisterGame.h"
 #include "game/flow/GameController.h"
+#include "game/flow/UIManager.h"
+#include "game/input/FloatingJoystick.h"
 #include "game/levels/LevelManager.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/services/Services.h"
@@ -51,6 +53,11 @@ TEST(StartUp, TheMainSceneStartsAFreshPlayerOnLevelOneAndAReturningOneWhereHeWas
     EXPECT_NE(LevelManager::Instance->CurrentCameraController(), nullptr);
     ASSERT_NE(GameController::Instance, nullptr);
     EXPECT_FALSE(GameController::Instance->IsLevelStarted());
+    // The scene's joystick and swipe tracker are the controller's, the joystick held off.
+    ASSERT_NE(GameController::Instance->floatingJoystick.Get(), nullptr);
+    EXPECT_FALSE(GameController::Instance->floatingJoystick->Enabled());
+    EXPECT_NE(GameController::Instance->swipeManager.Get(), nullptr);
+    EXPECT_NE(game::UIManager::Instance, nullptr);
 
     engine.SetApplicationPaused(true);
     engine.SetApplicationPaused(false);
