@@ -82,6 +82,7 @@ TEST_F(ShippedOverlay, TheJoystickCoversThePlayAreaOnceSwitchedOn) {
   const SubscriptionId id =
       FloatingJoystick::IsDragging.Subscribe([&](bool d) { signals.push_back(d); });
   EXPECT_FALSE(joystick->Enabled());  // the controller's first frame switched it off
+  EXPECT_FALSE(t.CurrentScene().Find("Overlay/Joystick/Background")->ActiveSelf());
   Tap(Vec2(270, 300));
   EXPECT_TRUE(signals.empty());
   joystick->SetEnabled(true);

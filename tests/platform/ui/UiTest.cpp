@@ -111,6 +111,22 @@ TEST_F(ButtonScene, AButtonWithoutATargetCallsTheScenesBehaviourOfThatType) {
   EXPECT_EQ(counter->calls, (std::vector<std::string>{"Back"}));
 }
 
+TEST_F(ButtonScene, ACopiedButtonCallsItsOwnCopyOfTheTarget) {
+  Scene& scene = t.CurrentScene();
+  SceneObject* canvas = scene.Find("Canvas");
+  const SceneObject& source = t.engine->GetResources().Load("prefabs/CounterButton")->Root();
+  SceneObject& first = scene.Instantiate(source, canvas);
+  SceneObject& second = scene.Instantiate(source, canvas);
+  first.GetComponent<RectTransform>()->anchoredPosition = Vec2(0, 700);
+  second.GetComponent<RectTransform>()->anchoredPosition = Vec2(0, -800);
+  t.Frames(1);
+  Press(t, second.FindChild("Press")->GetComponent<RectTransform>()->ScreenRect().Center(),
+        second.FindChild("Press")->GetComponent<RectTransform>()->ScreenRect().Center());
+  EXPECT_EQ(second.GetComponent<ClickCounter>()->calls, (std::vector<std::string>{"Front"}));
+  EXPECT_TRUE(first.GetComponent<ClickCounter>()->calls.empty());
+  EXPECT_TRUE(counter->calls.empty());
+}
+
 TEST_F(ButtonScene, ABoundOperationThatDoesNotExistNamesTheFileAndField) {
   try {
     t.engine->GetResources().Load("prefabs/BadButton");
