@@ -12,7 +12,7 @@ class BoxCollider final : public Collider {
   static void Describe(FieldList<BoxCollider>& fields);
 
   /// Full edge lengths along the object's x, y and z axes (scene units, before its scale).
-  const Vec3& Size() const { return size_; }
+  const Vec3& Size() const { return size_.value; }
   void SetSize(const Vec3& size);
 
  protected:
@@ -20,7 +20,7 @@ class BoxCollider final : public Collider {
   float Volume(const Vec3& scale) const override;
 
  private:
-  Vec3 size_{1.0f};
+  PositiveVec3 size_{Vec3(1.0f)};
 };
 
 }  // namespace rl

@@ -18,15 +18,15 @@ void CapsuleCollider::Describe(FieldList<CapsuleCollider>& fields) {
 
 void CapsuleCollider::SetRadius(float radius) {
   const float clamped = std::max(std::abs(radius), 1e-4f);
-  if (clamped == radius_) return;
-  radius_ = clamped;
+  if (clamped == radius_.value) return;
+  radius_.value = clamped;
   ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
   const float clamped = std::max(std::abs(height), 0.0f);
-  if (clamped == height_) return;
-  height_ = clamped;
+  if (clamped == height_.value) return;
+  height_.value = clamped;
   ShapeChanged();
 }
 
@@ -40,8 +40,8 @@ void CapsuleCollider::Scaled(const Vec3& scale, float& radius, float& height) co
   const Vec3 s = glm::abs(scale);
   const int axis = static_cast<int>(direction_);
   const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-  radius = std::max(std::abs(radius_) * across, 1e-4f);
-  height = std::max(std::abs(height_) * s[axis], 2.0f * radius);
+  radius = std::max(std::abs(radius_.value) * across, 1e-4f);
+  height = std::max(std::abs(height_.value) * s[axis], 2.0f * radius);
 }
 
 btCollisionShape* CapsuleCollider::MakeShape(const Vec3& scale) const {

@@ -22,11 +22,11 @@ class CapsuleCollider final : public Collider {
   static void Describe(FieldList<CapsuleCollider>& fields);
 
   /// Scene units, before the object's scale.
-  float Radius() const { return radius_; }
+  float Radius() const { return radius_.value; }
   void SetRadius(float radius);
   /// Full length from tip to tip, ends included (scene units, before the object's scale); never
   /// less than twice the radius in effect.
-  float Height() const { return height_; }
+  float Height() const { return height_.value; }
   void SetHeight(float height);
   CapsuleDirection Direction() const { return direction_; }
   void SetDirection(CapsuleDirection direction);
@@ -39,8 +39,8 @@ class CapsuleCollider final : public Collider {
   /// Radius and height in scene units after `scale`.
   void Scaled(const Vec3& scale, float& radius, float& height) const;
 
-  float radius_ = 0.5f;
-  float height_ = 2.0f;
+  PositiveFloat radius_{0.5f};
+  NonNegativeFloat height_{2.0f};
   CapsuleDirection direction_ = CapsuleDirection::Y;
 };
 

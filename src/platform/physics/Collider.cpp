@@ -34,12 +34,12 @@ void Collider::SetCenter(const Vec3& center) {
 }
 
 void Collider::SetFriction(float friction) {
-  friction_ = friction < 0.0f ? 0.0f : friction;
+  friction_.value = friction < 0.0f ? 0.0f : friction;
   ShapeChanged();
 }
 
 void Collider::SetBounciness(float bounciness) {
-  bounciness_ = bounciness < 0.0f ? 0.0f : (bounciness > 1.0f ? 1.0f : bounciness);
+  bounciness_.value = bounciness < 0.0f ? 0.0f : (bounciness > 1.0f ? 1.0f : bounciness);
   ShapeChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldInfo.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsFields.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -58,10 +59,10 @@ class Collider : public Behaviour {
   /// Centre of the volume in the object's own space (scene units, before its scale).
   const Vec3& Center() const { return center_; }
   void SetCenter(const Vec3& center);
-  float Friction() const { return friction_; }
+  float Friction() const { return friction_.value; }
   void SetFriction(float friction);
   /// 0: no bounce, 1: a perfectly elastic bounce.
-  float Bounciness() const { return bounciness_; }
+  float Bounciness() const { return bounciness_.value; }
   void SetBounciness(float bounciness);
 
   const std::string& Tag() const { return Owner().Tag(); }
@@ -87,8 +88,8 @@ class Collider : public Behaviour {
 
   bool isTrigger_ = false;
   Vec3 center_{0.0f};
-  float friction_ = 0.6f;
-  float bounciness_ = 0.0f;
+  NonNegativeFloat friction_{0.6f};
+  UnitFloat bounciness_{0.0f};
 
   // Owned by the physics world while registered.
   PhysicsWorld* world_ = nullptr;

@@ -383,8 +383,8 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
   collider.shape_ = collider.MakeShape(collider.builtScale_);
   collider.shape_->setUserPointer(&collider);
   object.setCollisionShape(collider.shape_);
-  object.setFriction(collider.friction_);
-  object.setRestitution(collider.bounciness_);
+  object.setFriction(collider.friction_.value);
+  object.setRestitution(collider.bounciness_.value);
   const Pose pose =
       WorldPoseOf(collider.Owner()) * Pose{collider.center_ * collider.builtScale_, {}};
   object.setWorldTransform(ToBt(pose));
@@ -493,8 +493,8 @@ void PhysicsWorld::BuildCollider(Collider& collider) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object->setCollisionFlags(flags);
-  object->setFriction(collider.friction_);
-  object->setRestitution(collider.bounciness_);
+  object->setFriction(collider.friction_.value);
+  object->setRestitution(collider.bounciness_.value);
   const Pose pose =
       WorldPoseOf(collider.Owner()) * Pose{collider.center_ * collider.builtScale_, {}};
   object->setWorldTransform(ToBt(pose));
@@ -541,7 +541,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
   body.compound_ = nullptr;
   btCollisionShape* shape = nullptr;
   btVector3 inertia(0, 0, 0);
-  const btScalar mass = body.mass_;
+  const btScalar mass = body.mass_.value;
   Pose offset;
   auto remake = [&](Collider& c) {
     if (c.shape_ != nullptr) impl_->graveyard.push_back(c.shape_);
@@ -621,13 +621,13 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
   }
   rb->setCollisionFlags(flags);
   rb->setFlags(body.useGravity_ && !kinematic ? 0 : BT_DISABLE_WORLD_GRAVITY);
-  rb->setDamping(btScalar(1.0) - std::exp(-btScalar(body.drag_)),
-                 btScalar(1.0) - std::exp(-btScalar(body.angularDrag_)));
+  rb->setDamping(btScalar(1.0) - std::exp(-btScalar(body.drag_.value)),
+                 btScalar(1.0) - std::exp(-btScalar(body.angularDrag_.value)));
   rb->setAngularFactor(body.freezeRotation_ ? 0.0 : 1.0);
   rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
   const Collider* material = solids.empty() ? nullptr : solids.front();
-  rb->setFriction(material != nullptr ? material->friction_ : 0.6f);
-  rb->setRestitution(material != nullptr ? material->bounciness_ : 0.0f);
+  rb->setFriction(material != nullptr ? material->friction_.value : 0.6f);
+  rb->setRestitution(material != nullptr ? material->bounciness_.value : 0.0f);
 
   const btTransform pose = ToBt(objectPose * offset);
   rb->setCenterOfMassTransform(pose);

@@ -56,8 +56,8 @@ void Rigidbody::Flush() const {
 
 void Rigidbody::SetMass(float mass) {
   const float clamped = std::max(mass, 1e-4f);
-  if (clamped == mass_) return;
-  mass_ = clamped;
+  if (clamped == mass_.value) return;
+  mass_.value = clamped;
   MarkForBuild();
 }
 
@@ -79,13 +79,13 @@ void Rigidbody::SetUseGravity(bool useGravity) {
 }
 
 void Rigidbody::SetDrag(float drag) {
-  drag_ = std::max(drag, 0.0f);
-  if (rb_ != nullptr) rb_->setDamping(DampingFor(drag_), DampingFor(angularDrag_));
+  drag_.value = std::max(drag, 0.0f);
+  if (rb_ != nullptr) rb_->setDamping(DampingFor(drag_.value), DampingFor(angularDrag_.value));
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
-  angularDrag_ = std::max(angularDrag, 0.0f);
-  if (rb_ != nullptr) rb_->setDamping(DampingFor(drag_), DampingFor(angularDrag_));
+  angularDrag_.value = std::max(angularDrag, 0.0f);
+  if (rb_ != nullptr) rb_->setDamping(DampingFor(drag_.value), DampingFor(angularDrag_.value));
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
@@ -161,13 +161,13 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       rb_->applyCentralForce(ToBt(force));
       break;
     case ForceMode::Acceleration:
-      rb_->applyCentralForce(ToBt(force * mass_));
+      rb_->applyCentralForce(ToBt(force * mass_.value));
       break;
     case ForceMode::Impulse:
       rb_->applyCentralImpulse(ToBt(force));
       break;
     case ForceMode::VelocityChange:
-      rb_->applyCentralImpulse(ToBt(force * mass_));
+      rb_->applyCentralImpulse(ToBt(force * mass_.value));
       break;
   }
   rb_->activate(true);
@@ -204,13 +204,13 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
       rb_->applyForce(ToBt(force), arm);
       break;
     case ForceMode::Acceleration:
-      rb_->applyForce(ToBt(force * mass_), arm);
+      rb_->applyForce(ToBt(force * mass_.value), arm);
       break;
     case ForceMode::Impulse:
       rb_->applyImpulse(ToBt(force), arm);
       break;
     case ForceMode::VelocityChange:
-      rb_->applyImpulse(ToBt(force * mass_), arm);
+      rb_->applyImpulse(ToBt(force * mass_.value), arm);
       break;
   }
   rb_->activate(true);

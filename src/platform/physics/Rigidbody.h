@@ -7,6 +7,7 @@
 #include "platform/core/FieldInfo.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsFields.h"
 
 class btRigidBody;
 class btCollisionShape;
@@ -52,7 +53,7 @@ class Rigidbody final : public Behaviour {
   static void Describe(FieldList<Rigidbody>& fields);
 
   /// Mass units; at least 1e-4.
-  float Mass() const { return mass_; }
+  float Mass() const { return mass_.value; }
   void SetMass(float mass);
   /// Can be switched both ways at run time; a body switched to kinematic stops where it is.
   bool IsKinematic() const { return isKinematic_; }
@@ -60,10 +61,10 @@ class Rigidbody final : public Behaviour {
   bool UseGravity() const { return useGravity_; }
   void SetUseGravity(bool useGravity);
   /// Linear drag, 1/s: without other forces the speed falls as e^(-drag x seconds).
-  float Drag() const { return drag_; }
+  float Drag() const { return drag_.value; }
   void SetDrag(float drag);
   /// Angular drag, 1/s, like Drag for the spin.
-  float AngularDrag() const { return angularDrag_; }
+  float AngularDrag() const { return angularDrag_.value; }
   void SetAngularDrag(float angularDrag);
   /// Keeps the body from turning under contacts, forces and torques.
   bool FreezeRotation() const { return freezeRotation_; }
@@ -116,9 +117,9 @@ class Rigidbody final : public Behaviour {
   /// Brings a pending rebuild up to date, so reads see the body as it now is.
   void Flush() const;
 
-  float mass_ = 1.0f;
-  float drag_ = 0.0f;
-  float angularDrag_ = 0.05f;
+  PositiveFloat mass_{1.0f};
+  NonNegativeFloat drag_{0.0f};
+  NonNegativeFloat angularDrag_{0.05f};
   bool useGravity_ = true;
   bool isKinematic_ = false;
   bool freezeRotation_ = false;

@@ -22,17 +22,17 @@ void SphereCollider::Describe(FieldList<SphereCollider>& fields) {
 
 void SphereCollider::SetRadius(float radius) {
   const float clamped = std::max(std::abs(radius), 1e-4f);
-  if (clamped == radius_) return;
-  radius_ = clamped;
+  if (clamped == radius_.value) return;
+  radius_.value = clamped;
   ShapeChanged();
 }
 
 btCollisionShape* SphereCollider::MakeShape(const Vec3& scale) const {
-  return new btSphereShape(std::max(std::abs(radius_) * LargestAxis(scale), 1e-4f));
+  return new btSphereShape(std::max(std::abs(radius_.value) * LargestAxis(scale), 1e-4f));
 }
 
 float SphereCollider::Volume(const Vec3& scale) const {
-  const float r = std::abs(radius_) * LargestAxis(scale);
+  const float r = std::abs(radius_.value) * LargestAxis(scale);
   return 4.0f / 3.0f * 3.14159265f * r * r * r;
 }
 

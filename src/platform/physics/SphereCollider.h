@@ -13,7 +13,7 @@ class SphereCollider final : public Collider {
   static void Describe(FieldList<SphereCollider>& fields);
 
   /// Scene units, before the object's scale (the largest of its three axes applies).
-  float Radius() const { return radius_; }
+  float Radius() const { return radius_.value; }
   void SetRadius(float radius);
 
  protected:
@@ -21,7 +21,7 @@ class SphereCollider final : public Collider {
   float Volume(const Vec3& scale) const override;
 
  private:
-  float radius_ = 0.5f;
+  PositiveFloat radius_{0.5f};
 };
 
 }  // namespace rl

@@ -144,19 +144,38 @@ TEST(Determinism, TwoRunsOfTheSameSceneGiveBitIdenticalPoses) {
   EXPECT_GT(first.scene->Find("Sweeper")->GetTransform().Position().x, 5.9f);
 }
 
-TEST(Assets, BadPhysicsFieldsNameTheFileTheFieldAndTheProblem) {
+struct BadCase {
+  const char* file;
+  const char* field;
+  const char* problem;
+};
+
+class BadPhysicsData : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadPhysicsData, IsRefusedNamingTheFileTheFieldAndTheProblem) {
+  const BadCase& c = GetParam();
   TestEngine t{0.02f, RL_TEST_DATA_DIR};
   RegisterPhysicsBehaviours(t.engine->Registry());
   try {
-    t.engine->GetResources().Load("BadCapsule");
+    t.engine->GetResources().Load(std::string("bad/") + c.file);
     FAIL() << "bad data was accepted";
   } catch (const AssetError& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find("BadCapsule"), std::string::npos) << what;
-    EXPECT_NE(what.find("direction"), std::string::npos) << what;
-    EXPECT_NE(what.find("\"W\""), std::string::npos) << what;
+    EXPECT_NE(what.find(c.file), std::string::npos) << what;
+    EXPECT_NE(what.find(c.field), std::string::npos) << what;
+    EXPECT_NE(what.find(c.problem), std::string::npos) << what;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadPhysicsData,
+    ::testing::Values(BadCase{"CapsuleDirection", "direction", "\"W\""},
+                      BadCase{"SphereRadius", "radius", "must be greater than 0, got -1"},
+                      BadCase{"BodyMass", "mass", "must be greater than 0, got 0"},
+                      BadCase{"BoxSize", "size", "every size must be greater than 0"},
+                      BadCase{"Bounciness", "bounciness", "must be from 0 to 1, got 2"},
+                      BadCase{"Drag", "drag", "must not be negative, got -0.5"}),
+    [](const auto& param) { return std::string(param.param.file); });
 
 }  // namespace
 }  // namespace rl::test
