@@ -28,7 +28,10 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   // The host owns the GL context, so it is made first and goes last.
   std::unique_ptr<Host> host;
   if (options.headless) {
-    host = std::make_unique<HeadlessHost>(options.width, options.height);
+    // Smooth edges cost the software rasteriser about as much as the frame itself; they are
+    // only worth it when someone will look at the pictures.
+    const bool pictures = options.screenshot || options.screenshotEvery > 0;
+    host = std::make_unique<HeadlessHost>(options.width, options.height, pictures ? 4 : 1);
   } else {
     WindowConfig window;
     window.width = options.width;

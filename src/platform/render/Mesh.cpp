@@ -171,9 +171,9 @@ MeshData MakePrimitive(MeshPrimitive primitive) {
     case MeshPrimitive::Box:
       return Box();
     case MeshPrimitive::Sphere:
-      return Rounded(0.5f, 0.0f, 24, 16);
+      return Rounded(0.5f, 0.0f, 20, 14);
     case MeshPrimitive::Capsule:
-      return Rounded(0.5f, 0.5f, 24, 16);
+      return Rounded(0.5f, 0.5f, 20, 14);
     case MeshPrimitive::Cylinder:
       return Cylinder(24);
     case MeshPrimitive::Plane:

@@ -443,22 +443,8 @@ void Renderer::DrawScene(Frame& frame) {
   const auto& s = frame.settings;
   const Vec2 fog(s.fogStart, s.fogEnd);
 
-  // Sky first, behind everything: it writes no depth.
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  glUseProgram(sky_->id);
-  const Mat4 inverse = glm::inverse(frame.viewProj);
-  glUniformMatrix4fv(sky_->At("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3f(sky_->At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
-  glUniform3f(sky_->At("u_top"), s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
-  glUniform3f(sky_->At("u_horizon"), s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-
   // Opaque meshes, one instanced draw per shape.
+  glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -476,9 +462,20 @@ void Renderer::DrawScene(Frame& frame) {
   glUniform3f(lit_->At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
   glUniform2f(lit_->At("u_fog"), fog.x, fog.y);
 
+  // Near to far within a shape and the ground plane last, so hidden pixels fail the depth test
+  // before they are shaded.
   std::vector<GpuMesh*> meshes;
-  for (auto& [kind, mesh] : primitives_) meshes.push_back(mesh.get());
+  for (auto& [kind, mesh] : primitives_) {
+    if (kind != MeshPrimitive::Plane) meshes.push_back(mesh.get());
+  }
   for (auto& [name, mesh] : files_) meshes.push_back(mesh.get());
+  if (auto plane = primitives_.find(MeshPrimitive::Plane); plane != primitives_.end()) {
+    meshes.push_back(plane->second.get());
+  }
+  const Vec3 eye = frame.eye;
+  const auto nearer = [&eye](const MeshInstance& a, const MeshInstance& b) {
+    return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
+  };
   const auto drawInstances = [&](GpuMesh& mesh, const MeshInstance* data, std::size_t count) {
     if (count == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -492,9 +489,24 @@ void Renderer::DrawScene(Frame& frame) {
     stats_.triangles += static_cast<int>(count) * mesh.indexCount / 3;
   };
   for (GpuMesh* mesh : meshes) {
+    std::sort(mesh->opaque.begin(), mesh->opaque.end(), nearer);
     drawInstances(*mesh, mesh->opaque.data(), mesh->opaque.size());
     mesh->opaque.clear();
   }
+
+  // The sky after the opaque meshes, at the far plane: only the pixels they left uncovered are
+  // shaded, which matters on a software rasteriser where the ground covers half the screen.
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky_->id);
+  const Mat4 inverse = glm::inverse(frame.viewProj);
+  glUniformMatrix4fv(sky_->At("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3f(sky_->At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
+  glUniform3f(sky_->At("u_top"), s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+  glUniform3f(sky_->At("u_horizon"), s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,0 +1,175 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "GameApp.h"
+#include "game/RegisterGame.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/RegisterCamera.h"
+#include "platform/core/Engine.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/input/Input.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RegisterRender.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RegisterUi.h"
+#include "platform/ui/Text.h"
+
+namespace rl {
+namespace {
+
+std::unique_ptr<Engine> MakeEngine() {
+  EngineConfig config;
+  config.assetsDir = RL_ASSETS_DIR;
+  config.dataDir = std::filesystem::temp_directory_path();
+  auto engine = std::make_unique<Engine>(std::move(config));
+  RegisterRenderBehaviours(engine->Registry());
+  RegisterCameraBehaviours(engine->Registry());
+  RegisterUiBehaviours(engine->Registry());
+  engine->GetSystem<Input>().SetScreenSize(Vec2(540, 960));
+  return engine;
+}
+
+MeshRenderer& AddMesh(Scene& scene, const char* name, MeshPrimitive primitive, Vec3 position,
+                      Vec3 scale, Color color) {
+  SceneObject& o = scene.CreateObject(name);
+  o.GetTransform().SetPosition(position);
+  o.GetTransform().SetLocalScale(scale);
+  auto& r = o.AddComponent<MeshRenderer>();
+  r.primitive = primitive;
+  r.SetMainColor(color);
+  return r;
+}
+
+/// A scene the size of the busiest level: ground and road, 12 buildings, 24 trees, 30 props,
+/// 10 people of two parts each, the hero, the accident object with its trail, the rescue line,
+/// a 300-particle effect and the game overlay's panels and labels.
+void BuildLevel(Scene& scene) {
+  SceneObject& cam = scene.CreateObject("Main Camera");
+  cam.GetTransform().SetPosition(Vec3(0, 9, -14));
+  cam.GetTransform().SetEulerAngles(Vec3(30, 0, 0));
+  cam.AddComponent<Camera>();
+  scene.CreateObject("Sun").AddComponent<Light>();
+  scene.CreateObject("Look").AddComponent<RenderSettings>();
+  AddMesh(scene, "Ground", MeshPrimitive::Plane, Vec3(0), Vec3(6, 1, 6), {0.55f, 0.8f, 0.4f, 1});
+  AddMesh(scene, "Road", MeshPrimitive::Box, Vec3(0, 0.01f, 0), Vec3(4, 0.02f, 60),
+          {0.3f, 0.3f, 0.35f, 1});
+  for (int i = 0; i < 12; ++i) {
+    AddMesh(scene, "Building", MeshPrimitive::RoundedBox,
+            Vec3(i % 2 ? 9.0f : -9.0f, 2.0f, -10.0f + 4.0f * (i / 2)), Vec3(4, 4 + i % 3, 3),
+            {0.9f, 0.8f - 0.05f * (i % 4), 0.7f, 1});
+  }
+  for (int i = 0; i < 24; ++i) {
+    const Vec3 base(i % 2 ? 5.5f : -5.5f, 0, -12.0f + 2.0f * (i / 2));
+    AddMesh(scene, "Trunk", MeshPrimitive::Cylinder, base + Vec3(0, 0.5f, 0),
+            Vec3(0.3f, 0.5f, 0.3f), {0.5f, 0.35f, 0.2f, 1});
+    AddMesh(scene, "Crown", MeshPrimitive::Sphere, base + Vec3(0, 1.6f, 0), Vec3(1.4f),
+            {0.2f, 0.6f, 0.3f, 1});
+  }
+  for (int i = 0; i < 30; ++i) {
+    AddMesh(scene, "Crate", i % 3 ? MeshPrimitive::Box : MeshPrimitive::Cylinder,
+            Vec3(-3.0f + (i % 6) * 1.2f, 0.4f, 6.0f + (i / 6) * 1.5f), Vec3(0.8f),
+            {0.85f, 0.55f, 0.25f, 1});
+  }
+  for (int i = 0; i < 10; ++i) {
+    const Vec3 p(-2.0f + (i % 5), 0, 2.0f + (i / 5));
+    AddMesh(scene, "Body", MeshPrimitive::Capsule, p + Vec3(0, 0.6f, 0), Vec3(0.4f, 0.4f, 0.4f),
+            {0.2f, 0.5f, 1.0f, 1})
+        .SetColor("_SColor", Color{0.1f, 0.2f, 0.5f, 1});
+    AddMesh(scene, "Head", MeshPrimitive::Sphere, p + Vec3(0, 1.25f, 0), Vec3(0.35f),
+            {1.0f, 0.85f, 0.7f, 1});
+  }
+  AddMesh(scene, "Hero", MeshPrimitive::Capsule, Vec3(0, 0.6f, -4), Vec3(0.45f),
+          {1, 0.3f, 0.3f, 1});
+  MeshRenderer& ball = AddMesh(scene, "Wrecking Ball", MeshPrimitive::Sphere, Vec3(4, 2, 0),
+                               Vec3(1.5f), {0.2f, 0.2f, 0.2f, 1});
+  auto& trail = ball.Owner().AddComponent<TrailRenderer>();
+  trail.time = 1.0f;
+  auto& line = scene.CreateObject("Rescue Line").AddComponent<LineRenderer>();
+  for (int i = 0; i <= 14; ++i) {
+    const float t = static_cast<float>(i) / 14.0f;
+    line.positions.push_back(Vec3(std::sin(t * 3.14f) * 2.0f, 0.05f, -4.0f + 8.0f * t));
+  }
+  auto& sparks = scene.CreateObject("Sparks").AddComponent<ParticleSystem>();
+  sparks.rateOverTime = 300.0f;
+  sparks.startLifetime = 1.0f;
+  sparks.maxParticles = 300;
+
+  SceneObject& canvasObject = scene.CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& panel = scene.CreateObject("Panel", &canvasObject);
+    auto& rect = panel.AddComponent<RectTransform>();
+    rect.anchoredPosition = Vec2(0, -700.0f + 200.0f * i);
+    rect.size = Vec2(800, 150);
+    panel.AddComponent<Image>().cornerRadius = 40.0f;
+    SceneObject& label = scene.CreateObject("Label", &panel);
+    auto& labelRect = label.AddComponent<RectTransform>();
+    labelRect.anchorMin = Vec2(0);
+    labelRect.anchorMax = Vec2(1);
+    labelRect.size = Vec2(0);
+    auto& text = label.AddComponent<Text>();
+    text.text = "LEVEL COMPLETE " + std::to_string(i);
+    text.color = Color{0.1f, 0.1f, 0.2f, 1};
+  }
+  SceneObject& bar = scene.CreateObject("Bar", &canvasObject);
+  bar.AddComponent<RectTransform>().size = Vec2(700, 50);
+  bar.AddComponent<ProgressBar>().value = 0.4f;
+}
+
+/// The renderer's whole frame for a level-sized scene at 540x960, headless on the machine's
+/// software rasteriser, waited for with glFinish; the engine's other stages are not included.
+void BM_RenderLevel540x960(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  HeadlessHost host(540, 960, samples);
+  auto engine = MakeEngine();
+  RendererConfig config;
+  config.assetsDir = RL_ASSETS_DIR;
+  Renderer& renderer = engine->GetSystem<Renderer>(config);
+  renderer.SetTarget(host.Framebuffer(), 540, 960);
+  Scene& scene = engine->CreateScene("Level");
+  BuildLevel(scene);
+  engine->RunFrames(60);  // particles and the trail reach their steady count
+  for (auto _ : state) {
+    renderer.Render(&scene);
+    gl::glFinish();
+  }
+  const RenderStats& s = renderer.LastFrameStats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["meshes"] = s.meshInstances;
+  state.counters["triangles"] = s.triangles;
+  state.counters["particles"] = s.particles;
+  state.counters["uiItems"] = s.uiItems;
+}
+BENCHMARK(BM_RenderLevel540x960)->Arg(4)->Arg(1)->ArgName("samples")->Unit(benchmark::kMillisecond);
+
+/// From nothing to the first rendered frame of the real game, as `rescue-line --headless
+/// --frames 1` does it: EGL context, engine, shaders, glyph atlas, the boot scene, one frame.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    app::Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench";
+    app::RunHooks hooks;
+    hooks.printToStandardOutput = false;
+    const app::RunResult result = app::RunGame(options, hooks);
+    if (result.exitCode != 0) state.SkipWithError(result.error.c_str());
+  }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace rl
+
+BENCHMARK_MAIN();
