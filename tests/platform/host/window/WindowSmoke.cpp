@@ -74,6 +74,18 @@ int main() {
   }
   CHECK(sawPress);
 
+  // Losing focus pauses the application, getting it back resumes it.
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  CHECK(loop.Tick());
+  CHECK(t.engine->ApplicationPaused());
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&focus);
+  CHECK(loop.Tick());
+  CHECK(!t.engine->ApplicationPaused());
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
