@@ -891,43 +891,38 @@ bool KeyLess(const C& x, const C& y) {
 }
 }  // namespace
 
+PhysicsWorld::LiveContact* PhysicsWorld::FindLive(const LiveContact& key) {
+  auto it =
+      std::lower_bound(live_.begin(), live_.end(), key,
+                       [](const LiveContact& x, const LiveContact& y) { return KeyLess(x, y); });
+  return it == live_.end() || KeyLess(key, *it) ? nullptr : &*it;
+}
+
 void PhysicsWorld::DeliverContacts() {
   events_.clear();
-  // Merge the contacts of the last step with this step's: both lists are sorted by key.
+  // Merge the contacts of the last step with this step's: both lists are sorted by key. A pair
+  // that goes on keeps what each side has heard of it.
   std::size_t i = 0;
+  auto ended = [&](const LiveContact& old) {
+    if (old.heardA || old.heardB) events_.push_back({Phase::Exit, old});
+  };
   for (LiveContact& now : next_) {
-    while (i < live_.size() && KeyLess(live_[i], now)) {
-      if (live_[i].delivered) events_.push_back({Phase::Exit, live_[i]});
+    while (i < live_.size() && KeyLess(live_[i], now)) ended(live_[i++]);
+    if (i < live_.size() && !KeyLess(now, live_[i])) {
+      now.heardA = live_[i].heardA;
+      now.heardB = live_[i].heardB;
       ++i;
     }
-    const bool continuing = i < live_.size() && !KeyLess(now, live_[i]) && live_[i].delivered;
-    if (i < live_.size() && !KeyLess(now, live_[i])) ++i;
-    now.delivered = continuing;
   }
-  for (; i < live_.size(); ++i) {
-    if (live_[i].delivered) events_.push_back({Phase::Exit, live_[i]});
-  }
-  for (const LiveContact& now : next_) {
-    events_.push_back({now.delivered ? Phase::Stay : Phase::Enter, now});
-  }
+  for (; i < live_.size(); ++i) ended(live_[i]);
+  for (const LiveContact& now : next_) events_.push_back({Phase::Stay, now});
   live_.swap(next_);
-
   // Callbacks may end contacts (disabling a collider raises its exits at once) but cannot add
-  // any, so each event is checked against the live list just before it is raised.
-  const bool outer = !delivering_;
-  delivering_ = true;
+  // any; Deliver checks each pair against the live list before each side hears of it.
   for (std::size_t e = 0; e < events_.size(); ++e) {
     const ContactEvent event = events_[e];
-    if (event.phase != Phase::Exit) {
-      auto it = std::lower_bound(
-          live_.begin(), live_.end(), event.contact,
-          [](const LiveContact& x, const LiveContact& y) { return KeyLess(x, y); });
-      if (it == live_.end() || KeyLess(event.contact, *it)) continue;  // ended by a callback
-      it->delivered = true;
-    }
     Deliver(event);
   }
-  if (outer) delivering_ = false;
 }
 
 void PhysicsWorld::EndContactsOf(Collider& collider) {
@@ -935,7 +930,7 @@ void PhysicsWorld::EndContactsOf(Collider& collider) {
   std::vector<LiveContact> ended;
   std::erase_if(live_, [&](const LiveContact& c) {
     if (c.ca != &collider && c.cb != &collider) return false;
-    if (c.delivered) ended.push_back(c);
+    if (c.heardA || c.heardB) ended.push_back(c);
     return true;
   });
   for (LiveContact& contact : ended) {
@@ -955,19 +950,31 @@ void PhysicsWorld::Deliver(const ContactEvent& event) {
     return body != nullptr && body->rb_ != nullptr ? ToVec(body->rb_->getLinearVelocity())
                                                    : Vec3(0.0f);
   };
+  const bool exit = event.phase == Phase::Exit;
   // Only a callback that ended contacts can have ended this one: look again only then.
   std::uint64_t checked = endings_;
-  bool alive = true;
+  bool alive = exit || FindLive(event.contact) != nullptr;
   auto still = [&]() {
-    if (event.phase == Phase::Exit || checked == endings_) return alive;
+    if (exit || checked == endings_) return alive;
     checked = endings_;
-    auto it =
-        std::lower_bound(live_.begin(), live_.end(), event.contact,
-                         [](const LiveContact& x, const LiveContact& y) { return KeyLess(x, y); });
-    alive = it != live_.end() && !KeyLess(event.contact, *it);
+    alive = FindLive(event.contact) != nullptr;
     return alive;
   };
-  auto side = [&](Collider& self, Collider& other, float normalSign) {
+  // Each side hears enter once, then stay every step, then exit once, and exit only after an
+  // enter: a side whose enter a callback pre-empted hears nothing of the pair.
+  auto side = [&](bool sideA) {
+    Collider& self = sideA ? *event.contact.ca : *event.contact.cb;
+    Collider& other = sideA ? *event.contact.cb : *event.contact.ca;
+    Phase phase = Phase::Exit;
+    if (exit) {
+      if (!(sideA ? event.contact.heardA : event.contact.heardB)) return;
+    } else {
+      LiveContact* live = still() ? FindLive(event.contact) : nullptr;
+      if (live == nullptr) return;
+      bool& heard = sideA ? live->heardA : live->heardB;
+      phase = heard ? Phase::Stay : Phase::Enter;
+      heard = true;
+    }
     if (!event.contact.trigger) {
       collision.collider = &other;
       collision.object = &other.Owner();
@@ -975,11 +982,10 @@ void PhysicsWorld::Deliver(const ContactEvent& event) {
       collision.thisCollider = &self;
       collision.relativeVelocity = velocityOf(other) - velocityOf(self);
       collision.contacts.clear();
-      if (event.phase != Phase::Exit) {
-        for (std::uint32_t p = 0; p < event.contact.pointCount; ++p) {
-          const RawPoint& raw = points_[event.contact.pointBegin + p];
-          collision.contacts.push_back({raw.point, raw.normalOnB * normalSign, raw.separation});
-        }
+      const float normalSign = sideA ? 1.0f : -1.0f;
+      for (std::uint32_t p = 0; !exit && p < event.contact.pointCount; ++p) {
+        const RawPoint& raw = points_[event.contact.pointBegin + p];
+        collision.contacts.push_back({raw.point, raw.normalOnB * normalSign, raw.separation});
       }
     }
     SceneObject* receivers[2] = {&self.Owner(), nullptr};
@@ -993,7 +999,7 @@ void PhysicsWorld::Deliver(const ContactEvent& event) {
         if (!b.IsActiveAndEnabled()) continue;
         if (!still()) return;
         if (event.contact.trigger) {
-          switch (event.phase) {
+          switch (phase) {
             case Phase::Enter:
               b.OnTriggerEnter(other);
               break;
@@ -1005,7 +1011,7 @@ void PhysicsWorld::Deliver(const ContactEvent& event) {
               break;
           }
         } else {
-          switch (event.phase) {
+          switch (phase) {
             case Phase::Enter:
               b.OnCollisionEnter(collision);
               break;
@@ -1020,8 +1026,8 @@ void PhysicsWorld::Deliver(const ContactEvent& event) {
       }
     }
   };
-  side(*event.contact.ca, *event.contact.cb, 1.0f);
-  side(*event.contact.cb, *event.contact.ca, -1.0f);
+  side(true);
+  side(false);
   --impl.depth;
 }
 

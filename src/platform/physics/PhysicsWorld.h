@@ -93,10 +93,12 @@ class PhysicsWorld final : public FrameSystem {
     bool trigger = false;
     Collider* ca = nullptr;
     Collider* cb = nullptr;
-    bool delivered = false;  ///< its enter has been raised
+    bool heardA = false;  ///< ca's side has been told of the enter
+    bool heardB = false;
     std::uint32_t pointBegin = 0;
     std::uint32_t pointCount = 0;
   };
+  /// Stay goes on (an enter for a side that has not heard of the pair yet); Exit ends it.
   enum class Phase : std::uint8_t { Enter, Stay, Exit };
   struct ContactEvent {
     Phase phase = Phase::Enter;
@@ -146,6 +148,7 @@ class PhysicsWorld final : public FrameSystem {
   /// Raises the exits of every live contact of `collider`, which is leaving the world.
   void EndContactsOf(Collider& collider);
   void Deliver(const ContactEvent& event);
+  LiveContact* FindLive(const LiveContact& key);
 
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
@@ -163,7 +166,6 @@ class PhysicsWorld final : public FrameSystem {
   std::vector<ContactEvent> events_;
   std::vector<RawPoint> points_;
   std::uint64_t endings_ = 0;  ///< counts the times contacts were ended outside the diff
-  bool delivering_ = false;
 };
 
 }  // namespace rl

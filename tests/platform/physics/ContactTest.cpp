@@ -233,3 +233,37 @@ TEST_F(PhysicsTest, CollidersOnChildObjectsMakeOneBodyAndBothObjectsHearContacts
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+/// Disables the other collider the moment it enters.
+class Bouncer final : public Behaviour {
+  RL_BEHAVIOUR(Bouncer, Behaviour)
+
+ public:
+  void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+};
+RL_DEFINE_BEHAVIOUR(Bouncer)
+
+TEST_F(PhysicsTest, ACallbackThatEndsTheContactLeavesEverySideWithEnterAndExitPaired) {
+  SceneObject& zone = Object("Zone", Vec3(0.0f));
+  Box(zone, Vec3(2.0f), true);  // enters the world first: its side hears of contacts first
+  auto& zoneProbe = zone.AddComponent<ContactProbe>();
+  zone.AddComponent<Bouncer>();
+  SceneObject& visitor = Object("Visitor", Vec3(0.0f));
+  auto& visitorCollider = Box(visitor, Vec3(1.0f));
+  Body(visitor, true);
+  auto& visitorProbe = visitor.AddComponent<ContactProbe>();
+
+  t.Frames(3);
+  const std::vector<std::string> zoneRun = {"trigger-enter:Visitor", "trigger-exit:Visitor"};
+  EXPECT_EQ(zoneProbe.events, zoneRun);
+  // The visitor's side was pre-empted before its enter: it hears neither.
+  EXPECT_TRUE(visitorProbe.events.empty());
+  EXPECT_FALSE(visitorCollider.Enabled());
+  EXPECT_EQ(World().ContactCount(), 0u);
+}
+
+}  // namespace
+}  // namespace rl::test
