@@ -14,10 +14,13 @@ void FloatingJoystick::OnCreate() {
 
 void FloatingJoystick::OnFirstFrame() {
   Joystick::OnFirstFrame();
+  // A press that arrived before this step keeps its ring.
+  if (IsPressed()) return;
   if (RectTransform* ring = background.Get()) ring->Owner().SetActive(false);
 }
 
 void FloatingJoystick::OnPointerDown(const PointerEventData& event) {
+  StartUp();  // the ring is placed by its centre
   // Subscribers see the control as it was before the press.
   IsDragging.Raise(true);
   if (RectTransform* ring = background.Get()) {

@@ -17,6 +17,12 @@ void Joystick::Describe(FieldList<Joystick>& f) {
 }
 
 void Joystick::OnFirstFrame() {
+  StartUp();
+}
+
+void Joystick::StartUp() {
+  if (startedUp_) return;
+  startedUp_ = true;
   handleRange = std::max(0.0f, handleRange);
   deadZone = std::clamp(deadZone, 0.0f, 1.0f);
   // The ring is placed by its centre and the handle moves about the ring's centre.
@@ -28,6 +34,8 @@ void Joystick::OnFirstFrame() {
 }
 
 void Joystick::OnPointerDown(const PointerEventData& event) {
+  StartUp();
+  pressed_ = true;
   OnDrag(event);
 }
 
@@ -57,6 +65,7 @@ void Joystick::OnDrag(const PointerEventData& event) {
 }
 
 void Joystick::OnPointerUp(const PointerEventData& /*event*/) {
+  pressed_ = false;
   input_ = Vec2(0.0f);
   if (RectTransform* knob = handle.Get()) knob->anchoredPosition = Vec2(0.0f);
 }

@@ -43,11 +43,19 @@ class Joystick : public UiControl {
   void OnPointerUp(const PointerEventData& event) override;
 
  protected:
+  /// The base's start-up: centres the background's pivot and the handle. Runs once, on the
+  /// first frame or on the first press if that comes first (a press is delivered at the input
+  /// stage, before the first-frame step of a control switched on in the frame before).
+  void StartUp();
+  /// Between a press delivered to this control and its release.
+  bool IsPressed() const { return pressed_; }
   /// The anchoredPosition that puts the background's centre on `screenPixel`.
   Vec2 ScreenPointToAnchoredPosition(Vec2 screenPixel) const;
 
  private:
   Vec2 input_{0.0f};
+  bool startedUp_ = false;
+  bool pressed_ = false;
 };
 
 }  // namespace rl

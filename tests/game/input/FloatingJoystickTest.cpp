@@ -50,7 +50,6 @@ struct JoystickFixture : ::testing::Test {
       signals.push_back(dragging);
       backgroundShownAtSignal.push_back(background->Owner().ActiveSelf());
     });
-    t.Frames(1);
   }
   void TearDown() override { FloatingJoystick::IsDragging.Unsubscribe(subscription); }
 
@@ -58,6 +57,7 @@ struct JoystickFixture : ::testing::Test {
 };
 
 TEST_F(JoystickFixture, OnePressAndReleaseSignalTrueThenFalse) {
+  t.Frames(1);
   EXPECT_FALSE(background->Owner().ActiveSelf());
   Push(Type::PointerDown, {200, 300});
   t.Frames(1);
@@ -77,6 +77,7 @@ TEST_F(JoystickFixture, OnePressAndReleaseSignalTrueThenFalse) {
 }
 
 TEST_F(JoystickFixture, ASwitchedOffControlSignalsNothing) {
+  t.Frames(1);
   joystick->SetEnabled(false);
   Push(Type::PointerDown, {200, 300});
   t.Frames(1);
@@ -99,6 +100,23 @@ TEST_F(JoystickFixture, ASwitchedOffControlSignalsNothing) {
   Push(Type::PointerUp, {100, 100});
   t.Frames(1);
   EXPECT_EQ(signals, (std::vector<bool>{true, true, false}));
+  EXPECT_FALSE(background->Owner().ActiveSelf());
+}
+
+// The game switches the control off before its first frame and on again in some later frame's
+// update; a press in the very next frame reaches the control before its first-frame step.
+TEST_F(JoystickFixture, APressBeforeTheFirstFrameStepKeepsItsRing) {
+  joystick->SetEnabled(false);
+  t.Frames(3);
+  joystick->SetEnabled(true);
+  Push(Type::PointerDown, {200, 300});
+  t.Frames(1);
+  EXPECT_EQ(signals, (std::vector<bool>{true}));
+  EXPECT_TRUE(background->Owner().ActiveSelf());
+  EXPECT_EQ(background->ScreenRect().Center(), Vec2(200, 300));
+  Push(Type::PointerUp, {200, 300});
+  t.Frames(1);
+  EXPECT_EQ(signals, (std::vector<bool>{true, false}));
   EXPECT_FALSE(background->Owner().ActiveSelf());
 }
 
