@@ -90,6 +90,19 @@ TEST(RendererTest, SceneWithoutCameraOrSceneDrawsBackgroundOnly) {
   EXPECT_EQ(f.renderer->LastFrameStats().drawCalls, 0);
 }
 
+TEST(RendererTest, MissingFontIsAnErrorNamingTheFile) {
+  SharedHost(270, 480);
+  TempDir empty;
+  RendererConfig config;
+  config.assetsDir = empty.Path();
+  try {
+    Renderer renderer(config);
+    FAIL() << "expected an AssetError";
+  } catch (const AssetError& e) {
+    EXPECT_NE(e.file.find("DejaVuSans-Bold.ttf"), std::string::npos) << e.what();
+  }
+}
+
 TEST(RendererTest, BadMeshFileNameFailsNamingTheField) {
   RenderFixture f(270, 480);
   Scene& scene = f.test.NewScene();

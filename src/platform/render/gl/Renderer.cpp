@@ -26,18 +26,6 @@ using namespace gl;
 
 namespace {
 
-/// The scene's RenderSettings values for one frame (defaults when it has none).
-struct Look {
-  Color skyTopColor{0.36f, 0.62f, 0.95f, 1.0f};
-  Color skyHorizonColor{0.80f, 0.91f, 1.0f, 1.0f};
-  Color ambientColor{0.55f, 0.60f, 0.70f, 1.0f};
-  Color fogColor{0.80f, 0.91f, 1.0f, 1.0f};
-  float fogStart = 40.0f;
-  float fogEnd = 140.0f;
-  float groundHeight = 0.0f;
-  float shadowStrength = 0.35f;
-};
-
 struct MeshInstance {
   Mat4 model;
   Vec4 lit;
@@ -192,7 +180,8 @@ struct Renderer::Frame {
   Vec3 cameraUp{0, 1, 0};
   Vec3 lightDir = glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
   Vec3 lightColor{1.0f};
-  Look settings;
+  /// The scene's values for this frame; a behaviour of no scene, holding the defaults.
+  RenderSettings settings;
   std::vector<RibbonVertex> ribbons;
   std::vector<Sprite> particles;
   std::vector<Sprite> shadows;
@@ -204,6 +193,9 @@ std::string Renderer::ShaderHeader(bool gles) {
 }
 
 Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
+  // First, before any GL object exists: Font throws AssetError naming the file when it is
+  // missing or not a font, and every label of the user interface needs it.
+  font_ = std::make_unique<Font>(config_.assetsDir / config_.fontFile);
   const std::string header = ShaderHeader(config_.gles);
   lit_ = std::make_unique<Program>(header, kLitVertex, kLitFragment, "lit");
   sky_ = std::make_unique<Program>(header, kSkyVertex, kSkyFragment, "sky");
@@ -258,19 +250,15 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
   // The vertex array keeps the buffer alive; the name is no longer needed here.
   glDeleteBuffers(1, &unitBuffer);
 
-  const std::filesystem::path fontPath = config_.assetsDir / config_.fontFile;
-  if (std::filesystem::exists(fontPath)) {
-    font_ = std::make_unique<Font>(fontPath);
-    glGenTextures(1, &fontTexture_);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->AtlasWidth(), font_->AtlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font_->AtlasPixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->AtlasWidth(), font_->AtlasHeight(), 0, GL_RED,
+               GL_UNSIGNED_BYTE, font_->AtlasPixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 Renderer::~Renderer() {
@@ -280,7 +268,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(5, buffers);
   GLuint arrays[] = {ribbonVao_, spriteVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(4, arrays);
-  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  glDeleteTextures(1, &fontTexture_);
 }
 
 void Renderer::SetTarget(unsigned framebuffer, int width, int height) {
@@ -588,7 +576,7 @@ void Renderer::DrawUi(Scene& scene) {
         break;
       }
       case UiDrawItem::Kind::Text: {
-        if (!font_ || item.text.empty() || item.fontSize <= 0.0f) break;
+        if (item.text.empty() || item.fontSize <= 0.0f) break;
         const float width = font_->MeasureWidth(item.text, item.fontSize);
         float x = item.rect.min.x;
         if (item.alignment == TextAlignment::Center) x = item.rect.Center().x - width * 0.5f;
