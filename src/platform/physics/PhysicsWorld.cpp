@@ -208,9 +208,11 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   gravity_ = gravity;
   impl_->world.setGravity(ToBt(gravity));
+  // Bullet hands the new gravity only to awake bodies; sleeping ones must hear it too.
   for (Rigidbody* body : bodies_) {
-    if (body->rb_ != nullptr && !body->useGravity_) body->rb_->setGravity(btVector3(0, 0, 0));
-    if (body->rb_ != nullptr && body->inWorld_ && !body->builtKinematic_) body->rb_->activate(true);
+    if (body->rb_ == nullptr || !body->inWorld_ || body->builtKinematic_) continue;
+    body->rb_->setGravity(body->useGravity_ ? ToBt(gravity) : btVector3(0, 0, 0));
+    body->rb_->activate(true);
   }
 }
 
@@ -431,7 +433,7 @@ void PhysicsWorld::Flush() {
     return;
   }
   bool built = !pendingJoints_.empty();
-  // Bodies may be marked again while others build (never today); loop until quiet.
+  // Loop until quiet, so a build that marks more is finished here too.
   while (!pendingBodies_.empty() || !pendingColliders_.empty()) {
     std::vector<Rigidbody*> bodies;
     bodies.swap(pendingBodies_);
@@ -736,7 +738,7 @@ void PhysicsWorld::SyncFromObjects(bool dynamicTeleports) {
     if (body->builtKinematic_) {
       // Only the world transform: Bullet derives the velocity from the move since the last step.
       rb.setWorldTransform(ToBt(WorldPoseOf(body->Owner()) * offset));
-      if (body->compound_ != nullptr && body->solids_.size() > 1) {
+      if (body->compound_ != nullptr && !body->solids_.empty()) {
         // Children of a kinematic body may be animated relative to it.
         auto* compound = static_cast<btCompoundShape*>(body->compound_);
         bool changed = false;

@@ -124,3 +124,37 @@ TEST_F(PhysicsTest, RemovingTheGroundWakesWhatSleepsOnItAndDisabledBodiesLeaveSt
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST_F(PhysicsTest, NewGravityReachesSleepingBodies) {
+  Ground();
+  SceneObject& crate = Object("Crate", Vec3(0.0f, 0.5f, 0.0f));
+  Box(crate, Vec3(1.0f));
+  auto& body = Body(crate, false);
+  t.Frames(200);
+  ASSERT_TRUE(body.IsSleeping());
+  World().SetGravity(Vec3(0.0f, 9.81f, 0.0f));
+  t.Frames(25);
+  EXPECT_GT(crate.GetTransform().Position().y, 1.5f);  // 0.5 + 9.81 x 0.5^2 / 2
+}
+
+TEST_F(PhysicsTest, ColliderOnAnAnimatedChildOfAKinematicBodyFollowsTheChild) {
+  SceneObject& zone = Object("Zone", Vec3(3.0f, 0.0f, 0.0f));
+  Box(zone, Vec3(1.0f), true);
+  auto& zoneProbe = zone.AddComponent<ContactProbe>();
+  SceneObject& hero = Object("Hero", Vec3(0.0f));
+  Body(hero, true);
+  SceneObject& hand = Object("Hand", Vec3(0.0f, 0.0f, 0.0f), &hero);
+  Box(hand, Vec3(0.5f));
+  t.Frames(2);
+  EXPECT_TRUE(zoneProbe.events.empty());
+  hand.GetTransform().SetLocalPosition(Vec3(3.0f, 0.0f, 0.0f));  // the arm reaches out
+  t.Frames(1);
+  EXPECT_EQ(zoneProbe.events, std::vector<std::string>{"trigger-enter:Hand"});
+  EXPECT_EQ(zoneProbe.lastOther->AttachedRigidbody(), hero.GetComponent<Rigidbody>());
+}
+
+}  // namespace
+}  // namespace rl::test
