@@ -94,12 +94,10 @@ void CameraBrain::Step(float gameDeltaSeconds, float realDeltaSeconds) {
   if (best != previous) {
     const float seconds = previous ? BlendSecondsFor(previous, *best) : 0.0f;
     if (seconds > 0.0f) {
-      if (blending_) {
-        blendFromCamera_ = nullptr;
-        blendFrom_ = output_;
-      } else {
-        blendFromCamera_ = previous;
-      }
+      // Blend from the picture on the screen; the outgoing camera keeps moving it while it is
+      // still live and the blend did not begin in the middle of another.
+      blendFrom_ = output_;
+      blendFromCamera_ = blending_ ? nullptr : previous;
       blending_ = true;
       blendElapsed_ = 0.0f;
       blendDuration_ = seconds;

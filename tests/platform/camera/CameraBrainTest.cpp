@@ -93,6 +93,19 @@ TEST_F(BrainScene, BlendsEaseInAndOutOverTheBlendTimeAndPlaceTheLens) {
   (void)from;
 }
 
+TEST_F(BrainScene, SwitchingOffTheLiveCameraBlendsFromWhereItWas) {
+  brain->defaultBlendSeconds = 1.0f;
+  VirtualCamera& from = AddCamera("From", 11, Vec3(4, 0, 0));
+  AddCamera("To", 10, Vec3(8, 0, 0));
+  t.Frames(1);
+  from.SetEnabled(false);
+  t.Frames(1);
+  EXPECT_TRUE(brain->IsBlending());
+  EXPECT_EQ(brain->GetTransform().Position(), Vec3(4, 0, 0));
+  t.Frames(5);
+  EXPECT_NEAR(brain->GetTransform().Position().x, 6.0f, 1e-4f);
+}
+
 TEST_F(BrainScene, BlendTimesComeFromPairOverridesAndZeroIsACut) {
   brain->defaultBlendSeconds = 2.0f;
   brain->customBlends = {{"Main", "Point1", 0.0f}, {"*", "Point3", 0.5f}};
