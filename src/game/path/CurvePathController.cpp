@@ -1,5 +1,6 @@
 #include "game/path/CurvePathController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/accidents/AccidentTrigger.h"
@@ -82,7 +83,8 @@ void CurvePathController::SampleCurve() {
   pointList.push_back(p1);
   // Single-precision accumulation decides whether a sample lands at t = 1: with 12 steps the
   // thirteenth sample is at 0.99999988 and a fourteenth would pass 1.
-  const float step = 1.0f / static_cast<float>(vertexCount);
+  // A count below 1 in level data would never reach t = 1; it samples as 1 instead.
+  const float step = 1.0f / static_cast<float>(std::max(vertexCount, 1));
   for (float t = 0.0f; t <= 1.0f; t += step) pointList.push_back(Bezier(p1, p2, p3, t));
   pointList.push_back(p3);
   if (LineRenderer* line = lineRenderer.Get()) {

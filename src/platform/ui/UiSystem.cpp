@@ -108,7 +108,7 @@ std::vector<UiDrawItem> UiSystem::CollectDrawList() const {
         item.kind = UiDrawItem::Kind::ProgressBar;
         item.color = bar->backgroundColor;
         item.fillColor = bar->fillColor;
-        item.fill = bar->value;
+        item.fill = std::clamp(bar->value, 0.0f, 1.0f);
         item.cornerRadius = bar->cornerRadius * lengthScale;
         item.order = static_cast<int>(items.size());
         items.push_back(item);

@@ -54,7 +54,8 @@ TEST_F(RescueLine, TheSampledListDependsOnSinglePrecisionSteps) {
   };
   // The end points appear twice; 12 steps end on 0.99999988, 8 and 16 land on 1 exactly, and
   // 10 and 20 pass 1 before reaching it.
-  const Case cases[] = {{12, 15}, {1, 4}, {8, 11}, {16, 19}, {10, 12}, {20, 22}};
+  // A count below 1 in level data samples as 1 rather than never ending.
+  const Case cases[] = {{12, 15}, {1, 4}, {8, 11}, {16, 19}, {10, 12}, {20, 22}, {0, 4}, {-3, 4}};
   const Vec3 p1(0.0f), p3(0, 0, 10);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vertexCount);
