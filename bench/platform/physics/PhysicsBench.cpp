@@ -228,7 +228,7 @@ LevelDesc Level() {
   for (int i = 0; i < 3; ++i) {
     add({"Zone",
          Shape::Box,
-         {4, 2, 4},
+         {2, 2, 2},
          {-6.0f + 6.0f * float(i), 1, 1},
          0,
          -1,
