@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Math.h"
+
+namespace rl {
+class Animator;
+class HumanoidRig;
+class Rigidbody;
+}  // namespace rl
+
+namespace rl::game {
+
+enum class RagdollState { Animated = 0, Ragdolled = 1, BlendToAnim = 2 };
+
+/// One transform of a ragdoll body with the world pose it came to rest in.
+struct BodyPart {
+  Transform* transform = nullptr;
+  Vec3 storedPosition{0.0f};
+  Quat storedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// Switches a humanoid body between its animator and limp physics. Going limp is immediate;
+/// coming back first shows the pose the body came to rest in, moves the root under it, then
+/// blends every bone to the animated pose. Sits on the body's root next to its Animator and
+/// HumanoidRig. All times are game seconds, so the blend runs slower in slow motion.
+class RagdollHelper final : public Behaviour {
+  RL_BEHAVIOUR(RagdollHelper, Behaviour)
+ public:
+  static void Describe(FieldList<RagdollHelper>& f);
+
+  /// Seconds over which the bones blend from the rest pose to the animated pose (> 0).
+  float ragdollToAnimBlendTime = 0.5f;
+  /// Seconds after a switch-off during which the rest pose is held and the root aligned.
+  float animToGetUpTransitionTime = 0.05f;
+
+  /// True unless the body is animated, so also while it blends back.
+  bool Ragdolled() const { return state_ != RagdollState::Animated; }
+  /// True: go limp (only from Animated). False: blend back (only from Ragdolled).
+  void SetRagdolled(bool value);
+  RagdollState State() const { return state_; }
+  double RagdollingEndTime() const { return ragdollingEndTime_; }
+  const std::vector<BodyPart>& BodyParts() const { return bodyParts_; }
+
+  void OnCreate() override;
+  void LateUpdate() override;
+
+ private:
+  void SetKinematic(bool value);
+  void AlignRoot();
+
+  RagdollState state_ = RagdollState::Animated;
+  double ragdollingEndTime_ = -100.0;
+  Vec3 ragdolledHipPosition_{0.0f};
+  Vec3 ragdolledHeadPosition_{0.0f};
+  Vec3 ragdolledFeetPosition_{0.0f};
+  std::vector<BodyPart> bodyParts_;
+  Animator* anim_ = nullptr;
+  HumanoidRig* rig_ = nullptr;
+  std::vector<Rigidbody*> rigidbodies_;
+};
+
+}  // namespace rl::game
