@@ -66,7 +66,8 @@ HeadlessHost::~HeadlessHost() {
   if (display_) {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // No eglTerminate: the surfaceless display is one per process and shared by every host in
+    // it, so terminating it here would pull the contexts out from under the others.
   }
 }
 
