@@ -40,8 +40,10 @@ struct RaycastHit {
 /// takes kinematic bodies and static colliders from their objects, steps the simulation by
 /// exactly the step's length, writes dynamic bodies back to their objects, then raises the
 /// contact callbacks: trigger and collision enter, stay and exit, to every live behaviour on both
-/// objects (and on the body's object for colliders on child objects). The same scene stepped
-/// with the same inputs gives the same poses, bit for bit.
+/// objects (and on the body's object for colliders on child objects). A trigger fires with any
+/// other collider, static and kinematic ones included; solid colliders collide, and report it,
+/// only when at least one side is a dynamic body. A contact counts while the two volumes overlap.
+/// The same scene stepped with the same inputs gives the same poses, bit for bit.
 class PhysicsWorld final : public FrameSystem {
  public:
   PhysicsWorld();

@@ -124,7 +124,8 @@ class Rigidbody final : public Behaviour {
   bool isKinematic_ = false;
   bool freezeRotation_ = false;
 
-  // Velocities kept while the body is not in the world, handed to it when it is built.
+  // Velocities kept while the body is not in the world, handed to it when it is built; as stored
+  // fields they give a thrown body its start velocity (scene units / s, radians / s).
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
 
