@@ -27,7 +27,8 @@ void* EglProc(const char* name) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(int width, int height, int samples) : width_(width), height_(height) {
+HeadlessHost::HeadlessHost(int width, int height, int samples, bool gles)
+    : width_(width), height_(height), gles_(gles) {
   auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) Fail("finding eglGetPlatformDisplayEXT");
@@ -37,8 +38,11 @@ HeadlessHost::HeadlessHost(int width, int height, int samples) : width_(width), 
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) Fail("initialising EGL");
   display_ = display;
-  if (!eglBindAPI(EGL_OPENGL_ES_API)) Fail("choosing OpenGL ES");
-  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
+  if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+    Fail(gles ? "choosing OpenGL ES" : "choosing OpenGL");
+  }
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                     gles ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
                                      EGL_PBUFFER_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
@@ -46,10 +50,20 @@ HeadlessHost::HeadlessHost(int width, int height, int samples) : width_(width), 
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
     config = nullptr;
   }
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
-                                      EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) Fail("creating an OpenGL ES 3.0 context");
+  const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                 EGL_NONE};
+  const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
+  EGLContext context =
+      eglCreateContext(display, config, EGL_NO_CONTEXT, gles ? esAttributes : coreAttributes);
+  if (context == EGL_NO_CONTEXT) {
+    Fail(gles ? "creating an OpenGL ES 3.0 context" : "creating an OpenGL 3.3 core context");
+  }
   context_ = context;
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     Fail("making the context current");

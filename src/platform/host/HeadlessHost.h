@@ -8,16 +8,16 @@ namespace rl {
 
 class OffscreenTarget;
 
-/// Renders with no display at all: an OpenGL ES 3.0 context on EGL's surfaceless platform
-/// (Mesa), drawing into a multisampled framebuffer of its own. No events come in; input scripts
-/// supply them.
+/// Renders with no display at all: an OpenGL ES 3.0 context (or, when asked, OpenGL 3.3 core)
+/// on EGL's surfaceless platform (Mesa), drawing into a multisampled framebuffer of its own. No
+/// events come in; input scripts supply them.
 class HeadlessHost final : public Host {
  public:
   /// Throws std::runtime_error saying which step failed.
-  HeadlessHost(int width, int height, int samples = 4);
+  HeadlessHost(int width, int height, int samples = 4, bool gles = true);
   ~HeadlessHost() override;
 
-  bool IsGles() const override { return true; }
+  bool IsGles() const override { return gles_; }
   unsigned Framebuffer() const override;
   Vec2 DrawableSize() const override { return Vec2(width_, height_); }
   bool PollEvents(std::vector<ScriptEvent>&) override { return true; }
@@ -27,6 +27,7 @@ class HeadlessHost final : public Host {
 
  private:
   int width_, height_;
+  bool gles_;
   void* display_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<OffscreenTarget> target_;

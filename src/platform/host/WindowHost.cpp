@@ -40,9 +40,10 @@ WindowHost::WindowHost(const WindowConfig& config) {
   }
   // Touches arrive as finger events; the mouse events SDL makes from them would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  const bool made =
-      CreateWindowAndContext(config, true, 4) || CreateWindowAndContext(config, true, 0) ||
-      CreateWindowAndContext(config, false, 4) || CreateWindowAndContext(config, false, 0);
+  const bool made = (config.allowGles && CreateWindowAndContext(config, true, 4)) ||
+                    (config.allowGles && CreateWindowAndContext(config, true, 0)) ||
+                    CreateWindowAndContext(config, false, 4) ||
+                    CreateWindowAndContext(config, false, 0);
   if (!made) {
     const std::string error = SDL_GetError();
     SDL_Quit();

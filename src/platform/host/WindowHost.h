@@ -14,6 +14,7 @@ struct WindowConfig {
   int width = 540;   ///< window points; portrait 9:16 by default
   int height = 960;  ///< window points
   std::string title = "Rescue Line";
+  bool allowGles = true;  ///< false goes straight to OpenGL 3.3 core (tests of the fallback)
 };
 
 /// A resizable, high-DPI aware desktop window through SDL2, with an OpenGL ES 3.0 context or,

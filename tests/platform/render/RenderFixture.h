@@ -14,11 +14,11 @@
 namespace rl::test {
 
 /// One headless GL context for the whole test program (making one costs tens of milliseconds).
-inline HeadlessHost& SharedHost(int width, int height) {
+inline HeadlessHost& SharedHost(int width, int height, bool gles = true) {
   static std::unique_ptr<HeadlessHost> host;
-  if (!host || host->DrawableSize() != Vec2(width, height)) {
+  if (!host || host->DrawableSize() != Vec2(width, height) || host->IsGles() != gles) {
     host.reset();
-    host = std::make_unique<HeadlessHost>(width, height);
+    host = std::make_unique<HeadlessHost>(width, height, 4, gles);
   }
   return *host;
 }
@@ -26,14 +26,15 @@ inline HeadlessHost& SharedHost(int width, int height) {
 /// An engine reading scenes from this folder's data, with the render, camera and user-interface
 /// behaviours, and a renderer drawing into the shared headless target.
 struct RenderFixture {
-  explicit RenderFixture(int width = 270, int height = 480)
-      : host(SharedHost(width, height)), test(1.0f / 60.0f, RL_TEST_DATA_DIR) {
+  explicit RenderFixture(int width = 270, int height = 480, bool gles = true)
+      : host(SharedHost(width, height, gles)), test(1.0f / 60.0f, RL_TEST_DATA_DIR) {
     Engine& engine = *test.engine;
     RegisterRenderBehaviours(engine.Registry());
     RegisterCameraBehaviours(engine.Registry());
     RegisterUiBehaviours(engine.Registry());
     engine.GetSystem<Input>().SetScreenSize(host.DrawableSize());
     RendererConfig config;
+    config.gles = gles;
     config.assetsDir = RL_ASSETS_DIR;
     renderer = &engine.GetSystem<Renderer>(config);
     renderer->SetTarget(host.Framebuffer(), width, height);

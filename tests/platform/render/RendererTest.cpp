@@ -34,6 +34,19 @@ TEST(RendererTest, FixedSceneMatchesTheGoldenImage) {
   }
 }
 
+// The window falls back to OpenGL 3.3 core where ES is missing: the same shaders under the other
+// version line must give the same picture, give or take edge pixels.
+TEST(RendererTest, OpenGl33CoreDrawsTheGoldenSceneToo) {
+  RenderFixture f(270, 480, false);
+  f.test.engine->LoadScene("Golden");
+  f.test.Frames(19);
+  const RgbaImage image = f.Frame();
+  const std::filesystem::path golden = std::filesystem::path(RL_TEST_DATA_DIR) / "golden.png";
+  const ImageDifference d = CompareImages(image, RgbaImage::ReadPng(golden), 24);
+  ASSERT_TRUE(d.sameSize);
+  EXPECT_LT(d.differingShare, 0.01) << "largest channel difference " << d.largestDifference;
+}
+
 // Catches a mirrored projection or culled front faces: a red box right of the camera must show
 // on the right half of the picture, facing the camera.
 TEST(RendererTest, WorldIsSeenLeftHandedWithFrontFacesDrawn) {

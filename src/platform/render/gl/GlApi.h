@@ -24,7 +24,6 @@ namespace rl::gl {
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                 \
   X(PFNGLCLEARPROC, glClear)                                                   \
   X(PFNGLCLEARCOLORPROC, glClearColor)                                         \
-  X(PFNGLCLEARDEPTHFPROC, glClearDepthf)                                       \
   X(PFNGLCOMPILESHADERPROC, glCompileShader)                                   \
   X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                   \
   X(PFNGLCREATESHADERPROC, glCreateShader)                                     \

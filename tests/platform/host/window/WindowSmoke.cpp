@@ -1,4 +1,5 @@
-// Opens the real SDL2 window (under Xvfb in the test suite) for a few frames: the context and
+// Opens the real SDL2 window (under Xvfb in the test suite) for a few frames, once with OpenGL
+// ES and once with the OpenGL 3.3 core fallback: the context and
 // the renderer come up, a frame shows the scene, window events become input-script events with
 // y flipped, and a quit ends the loop cleanly.
 #include <SDL.h>
@@ -30,12 +31,16 @@ extern "C" const char* __asan_default_options() {
   return "detect_leaks=0";
 }
 
-int main() {
+namespace {
+
+int OpenWindow(bool allowGles) {
   using namespace rl;
   WindowConfig window;
   window.width = 180;
   window.height = 320;
+  window.allowGles = allowGles;
   WindowHost host(window);
+  if (!allowGles) CHECK(!host.IsGles());
   std::printf("window smoke: %s\n", host.Description().c_str());
   test::TestEngine t;
   RendererConfig config;
@@ -102,4 +107,12 @@ int main() {
               static_cast<long long>(t.engine->GetTime().FrameCount()),
               renderer.LastFrameStats().drawCalls);
   return 0;
+}
+
+}  // namespace
+
+int main() {
+  // The context the window gets first, then the OpenGL 3.3 core fallback.
+  if (const int failed = OpenWindow(true)) return failed;
+  return OpenWindow(false);
 }
