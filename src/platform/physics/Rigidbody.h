@@ -43,6 +43,8 @@ struct EnumNames<ForceMode> {
 /// writes its pose back to its object after every physics step; a kinematic body follows its
 /// object wherever code, tweens or animation move it, pushes dynamic bodies and is never pushed.
 /// The colliders on its object and on descendants without a body of their own form its shape.
+/// Moving a kinematic body's object is a move at the speed it implies over the step (what it meets
+/// is pushed that hard); SetPosition and SetRotation are teleports.
 class Rigidbody final : public Behaviour {
   RL_BEHAVIOUR(Rigidbody, Behaviour)
 
