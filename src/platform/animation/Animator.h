@@ -47,7 +47,6 @@ class Animator final : public Behaviour {
   void Step(float seconds);
 
   void OnCreate() override;
-  void OnEnable() override;
   void OnDestroy() override;
 
  private:
@@ -58,8 +57,8 @@ class Animator final : public Behaviour {
   struct Pose;
 
   void Load();
-  void Enter(int state);
   void TakeTransition();
+  void CapturePose(Pose& pose) const;
   void WritePose();
   Parameter* FindParameter(std::string_view name);
   const Parameter* FindParameter(std::string_view name) const;
@@ -72,7 +71,6 @@ class Animator final : public Behaviour {
   float fadeTime_ = 0.0f;           ///< game seconds the running cross-fade lasts; 0 when none runs
   float fadeElapsed_ = 0.0f;        ///< game seconds of it already played
   std::unique_ptr<Pose> fadeFrom_;  ///< the pose shown when the cross-fade began
-  bool registered_ = false;
 };
 
 }  // namespace rl

@@ -51,8 +51,14 @@ class HumanoidRig final : public Behaviour {
   bool HasBones() const { return found_; }
 
   /// Local rotation and position of a bone on creation.
-  Quat BindRotation(HumanBone bone) const { return bindRotation_[Index(bone)]; }
-  Vec3 BindPosition(HumanBone bone) const { return bindPosition_[Index(bone)]; }
+  Quat BindRotation(HumanBone bone) const {
+    EnsureFound();
+    return bindRotation_[Index(bone)];
+  }
+  Vec3 BindPosition(HumanBone bone) const {
+    EnsureFound();
+    return bindPosition_[Index(bone)];
+  }
 
   void OnCreate() override;
 
