@@ -507,6 +507,35 @@ void BM_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
+/// The usual case in a level: the same ragdolls animated, every bone kinematic and moved by its
+/// animation each step (here a sway of each bone about its rest pose), the obstacles at rest.
+void BM_EngineFixedStepAnimated(benchmark::State& state) {
+  EngineLevel level;
+  PhysicsWorld& world = level.scene->GetSystem<PhysicsWorld>();
+  std::vector<SceneObject*> bones;
+  std::vector<Quat> rest;
+  for (const auto& root : level.scene->Roots()) {
+    if (root->Name() != "Ragdoll") continue;
+    for (Rigidbody* body : root->GetComponentsInChildren<Rigidbody>()) {
+      body->SetKinematic(true);
+      bones.push_back(&body->Owner());
+      rest.push_back(body->Owner().GetTransform().LocalRotation());
+    }
+  }
+  for (int i = 0; i < kStepsPerScene; ++i) world.Step(kStep);  // obstacles come to rest
+  float t = 0.0f;
+  for (auto _ : state) {
+    t += kStep;
+    const Quat sway = glm::angleAxis(0.2f * std::sin(4.0f * t), Vec3(0, 0, 1));
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+      bones[i]->GetTransform().SetLocalRotation(rest[i] * sway);
+    }
+    world.Step(kStep);
+  }
+  state.counters["bodies"] = double(world.BodyCount());
+}
+BENCHMARK(BM_EngineFixedStepAnimated)->Unit(benchmark::kMicrosecond);
+
 /// A stick figure's grounded check: a short ray straight down, against the settled level.
 void BM_DownwardRay(benchmark::State& state) {
   EngineLevel level;
