@@ -16,10 +16,12 @@
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/IgnoreLookAtExtension.h"
 #include "game/levels/LevelManager.h"
+#include "game/obstacles/RegisterObstacles.h"
 #include "game/path/CurvePathController.h"
 #include "game/path/CurvePoint.h"
 #include "game/people/AllyManager.h"
 #include "game/progress/ServiceManagers.h"
+#include "platform/animation/RegisterAnimation.h"
 #include "platform/camera/RegisterCamera.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/physics/RegisterPhysics.h"
@@ -33,6 +35,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   RegisterCameraBehaviours(registry);
   RegisterRenderBehaviours(registry);
   RegisterPhysicsBehaviours(registry);
+  RegisterAnimationBehaviours(registry);
   registry.Register<SwipeManager>();
   registry.Register<FloatingJoystick>();
   registry.Register<CurvePathController>();
@@ -56,6 +59,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<AccidentController>();
   registry.Register<AccidentTrigger>();
   registry.Register<AllyManager>();
+  RegisterObstacleBehaviours(registry);
 }
 
 }  // namespace rl::game

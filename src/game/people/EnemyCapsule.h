@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
@@ -65,6 +67,35 @@ class EnemyCapsule : public Behaviour {
   /// Counts the death unless it is a mega strike, turns white, and 2 seconds of game time later
   /// takes the enemy out of play with its body at rest.
   Routine EnemyDie(bool megaStrike);
+};
+
+/// The enemy kind the levels use: a capsule that, while moving, walks back and forth along its
+/// facing, turning round every `patrolSeconds` whole seconds of game time. A blast pushes it over
+/// and kills it; a collider tagged "AccidentObject" entering it (a blast sphere) kills it as a
+/// mega strike, pushed away from that collider with the capsule's own force and radius.
+class PatrolEnemyCapsule : public EnemyCapsule {
+  RL_BEHAVIOUR(PatrolEnemyCapsule, EnemyCapsule)
+ public:
+  static void Describe(FieldList<PatrolEnemyCapsule>& f);
+
+  float walkSpeed = 1.0f;          ///< scene units per second of game time
+  std::int32_t patrolSeconds = 2;  ///< whole seconds between turns; at least 1
+  bool startMovingOnFirstFrame = false;
+  bool moving = false;
+  float direction = 1.0f;  ///< +1 along the facing, -1 against it
+  std::int32_t secondsSinceTurn = 0;
+
+  void StartMovement() override;
+  void StopMovement() override;
+  void Push(Vec3 forcePos, float force, float radius, bool megaStrike) override;
+  void Revive(bool startMovementOnRevive) override;
+  void OnFirstFrame() override;
+
+ protected:
+  void Move() override {}
+  void MoveFixedUpdate() override;
+  void UpdateEverySecond() override;
+  void TriggerEnter(Collider& other) override;
 };
 
 }  // namespace rl::game

@@ -1,0 +1,36 @@
+#include "game/obstacles/ObstacleBaseController.h"
+
+#include "game/obstacles/ObstacleManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rl::game {
+
+RL_DEFINE_BEHAVIOUR(ObstacleBaseController)
+
+void ObstacleBaseController::Describe(FieldList<ObstacleBaseController>& f) {
+  f.Field("explosionForce", &ObstacleBaseController::explosionForce)
+      .Field("explosionRadius", &ObstacleBaseController::explosionRadius);
+}
+
+void ObstacleBaseController::OnCreate() {
+  startPos = GetTransform().Position();
+  startRotation = GetTransform().Rotation();
+  obstacleManager = GetComponentInParent<ObstacleManager>();
+}
+
+void ObstacleBaseController::OnFirstFrame() {
+  rb = GetComponent<Rigidbody>();
+}
+
+void ObstacleBaseController::OnCollisionEnter(const Collision& collision) {
+  if (collision.object != nullptr && collision.object->CompareTag("Bomb")) Push();
+}
+
+void ObstacleBaseController::ResetPosition() {
+  Owner().SetActive(true);
+  GetTransform().SetPosition(startPos);
+  GetTransform().SetRotation(startRotation);
+}
+
+}  // namespace rl::game

@@ -1,0 +1,22 @@
+#include "game/obstacles/RegisterObstacles.h"
+
+#include "game/obstacles/ExplosiveObstacleController.h"
+#include "game/obstacles/ObjectPooler.h"
+#include "game/obstacles/ObstacleController.h"
+#include "game/obstacles/ObstacleManager.h"
+#include "game/people/EnemiesManager.h"
+#include "game/people/EnemyCapsule.h"
+#include "platform/core/BehaviourRegistry.h"
+
+namespace rl::game {
+
+void RegisterObstacleBehaviours(BehaviourRegistry& registry) {
+  registry.Register<ObstacleManager>();
+  registry.Register<ObstacleController>();
+  registry.Register<ExplosiveObstacleController>();
+  registry.Register<ObjectPooler>();
+  registry.Register<EnemiesManager>();
+  registry.Register<PatrolEnemyCapsule>();
+}
+
+}  // namespace rl::game
