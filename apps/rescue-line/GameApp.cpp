@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/host/FrameLoop.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptClock.h"
 #include "platform/host/WindowHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/gl/Renderer.h"
@@ -39,6 +40,8 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     host = std::make_unique<WindowHost>(window);
   }
 
+  // Declared before the engine, whose recording clock writes into it until the engine goes.
+  InputScript recording;
   std::optional<InputScriptPlayer> player;
   if (options.replay) player.emplace(InputScript::Load(*options.replay), options.replay->string());
 
@@ -46,11 +49,18 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   config.assetsDir = options.assetsDir.value_or(RL_ASSETS_DIR);
   config.dataDir = ResolveDataDirectory(options.dataDir);
   config.seed = options.seed;
-  if (options.headless || options.dt) {
-    config.clock = std::make_unique<ManualClock>(options.dt.value_or(1.0f / 60.0f));
+  std::unique_ptr<Clock> clock;
+  if (player && !player->FrameSeconds().empty() && !options.dt) {
+    // A recorded session replays with the frame times it was recorded with.
+    clock = std::make_unique<ReplayClock>(player->FrameSeconds(), 1.0f / 60.0f);
+  } else if (options.headless || options.dt) {
+    clock = std::make_unique<ManualClock>(options.dt.value_or(1.0f / 60.0f));
   } else {
-    config.clock = std::make_unique<SystemClock>();
+    clock = std::make_unique<SystemClock>();
   }
+  if (options.record)
+    clock = std::make_unique<RecordingClock>(std::move(clock), recording.frameSeconds);
+  config.clock = std::move(clock);
   const std::filesystem::path assetsDir = config.assetsDir;
   Engine engine(std::move(config));
   if (hooks.printToStandardOutput) engine.GetLog().AddStandardOutput();
@@ -71,14 +81,19 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   loopConfig.frames = options.frames;
   loopConfig.seconds = options.seconds;
   if (options.headless && !options.frames && !options.seconds) {
-    loopConfig.frames = player ? std::max(player->LastFrame() + 60, kDefaultHeadlessFrames)
-                               : kDefaultHeadlessFrames;
+    // A recorded session lasts as long as it was recorded; a written script a second past its
+    // last event.
+    loopConfig.frames = kDefaultHeadlessFrames;
+    if (player && !player->FrameSeconds().empty()) {
+      loopConfig.frames = static_cast<std::int64_t>(player->FrameSeconds().size());
+    } else if (player) {
+      loopConfig.frames = std::max(player->LastFrame() + 60, kDefaultHeadlessFrames);
+    }
   }
   if (options.screenshot) loopConfig.screenshotFile = *options.screenshot;
   loopConfig.screenshotEvery = options.screenshotEvery;
   if (options.screenshotDir) loopConfig.screenshotDir = *options.screenshotDir;
   FrameLoop loop(engine, *host, renderer, loopConfig);
-  InputScript recording;
   if (options.record) loop.SetRecorder(&recording);
   if (player) loop.SetPlayer(&*player);
 

@@ -1,5 +1,6 @@
 #include "platform/host/InputScript.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -74,6 +75,18 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
   script.screenSize = readVec2(root["screen"], "", "screen");
   if (!(script.screenSize.x >= 1.0f && script.screenSize.y >= 1.0f)) {
     fail("", "screen", "width and height must be at least 1 pixel");
+  }
+  if (root.contains("frameSeconds")) {
+    const Json& times = root["frameSeconds"];
+    if (!times.is_array()) fail("", "frameSeconds", "expected a list of seconds");
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      const float t = times[i].is_number() ? times[i].get<float>() : 0.0f;
+      if (!(t > 0.0f && t <= 1.0f)) {
+        fail("", "frameSeconds[" + std::to_string(i) + "]",
+             "expected seconds above 0 and at most 1");
+      }
+      script.frameSeconds.push_back(t);
+    }
   }
   if (!root.contains("events") || !root["events"].is_array()) fail("", "events", "expected a list");
   std::int64_t previous = 1;
@@ -181,7 +194,19 @@ std::string InputScript::ToJson() const {
     }
     out += (i ? ",\n  " : "\n  ") + j.dump();
   }
-  out += events.empty() ? "]}\n" : "\n]}\n";
+  out += events.empty() ? "]" : "\n]";
+  if (!frameSeconds.empty()) {
+    // Nine significant digits bring every float back bit for bit.
+    out += ",\n\"frameSeconds\": [";
+    char number[32];
+    for (std::size_t i = 0; i < frameSeconds.size(); ++i) {
+      std::snprintf(number, sizeof number, "%s%.9g", i ? (i % 10 ? ", " : ",\n  ") : "",
+                    static_cast<double>(frameSeconds[i]));
+      out += number;
+    }
+    out += "]";
+  }
+  out += "}\n";
   return out;
 }
 

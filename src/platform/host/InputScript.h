@@ -35,11 +35,15 @@ struct ScriptEvent {
 ///     {"frame": 95, "type": "keyDown", "key": "Space"}, {"frame": 96, "type": "keyUp", "key":
 ///     "Space"},
 ///     {"frame": 120, "type": "pause"}, {"frame": 180, "type": "resume"}]}
-/// Frames count from 1 and never go down; "device" is "mouse" (the default) or "touch".
+/// Frames count from 1 and never go down; "device" is "mouse" (the default) or "touch". A
+/// recording adds "frameSeconds", the real length of every frame, each above 0 and at most 1.
 struct InputScript {
   static constexpr int kVersion = 1;
   Vec2 screenSize{540.0f, 960.0f};  ///< pixels of the screen the positions were made on
   std::vector<ScriptEvent> events;
+  /// Real seconds of each frame from frame 1, when the script was recorded from a live session
+  /// ("frameSeconds": [...]); a replay runs with them so that it repeats the session exactly.
+  std::vector<float> frameSeconds;
 
   /// Throws AssetError naming the file, the event and the field at fault.
   static InputScript Load(const std::filesystem::path& file);
@@ -62,6 +66,8 @@ class InputScriptPlayer {
   void ApplyFrame(Engine& engine, std::int64_t frame, Vec2 screenSize);
   /// The frame of the last event, taps' releases included.
   std::int64_t LastFrame() const;
+  /// The recorded frame times, if the script has them.
+  const std::vector<float>& FrameSeconds() const { return script_.frameSeconds; }
 
  private:
   InputScript script_;

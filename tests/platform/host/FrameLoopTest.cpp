@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/Camera.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/host/FrameLoop.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptClock.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Renderer.h"
@@ -134,6 +136,94 @@ TEST(TransformHashTest, ChangesWithAnyTransformBitAndNotOtherwise) {
   EXPECT_EQ(TransformHash(a.CurrentScene()), TransformHash(b.CurrentScene()));
   child->Parent()->SetActive(false);
   EXPECT_NE(TransformHash(a.CurrentScene()), TransformHash(b.CurrentScene()));
+}
+
+}  // namespace
+}  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+/// Moves its object while the pointer is held, by game time, and logs each press: enough game
+/// to tell whether a replay saw the same input at the same frames with the same frame times.
+class PressMover final : public Behaviour {
+  RL_BEHAVIOUR(PressMover, Behaviour)
+ public:
+  void Update() override {
+    const Input& input = GetEngine().GetSystem<Input>();
+    if (input.GetMouseButtonDown(0)) {
+      GetEngine().GetLog().Write("press at " + std::to_string(input.MousePosition().x));
+    }
+    if (input.GetMouseButton(0)) {
+      GetTransform().Translate(Vec3(GetEngine().GetTime().DeltaTime(), 0, 0));
+    }
+  }
+};
+RL_DEFINE_BEHAVIOUR(PressMover)
+
+TEST(FrameLoopTest, ARecordedLiveSessionReplaysExactly) {
+  // The live session: uneven frame times, a press, a drag and a release from the window.
+  std::vector<std::string> liveLog;
+  InputScript recording;
+  std::uint64_t liveHash = 0;
+  {
+    FakeWindow host;
+    auto uneven = std::make_unique<ManualClock>(0.013f);
+    ManualClock* clock = uneven.get();
+    EngineConfig config;
+    TempDir data;
+    config.dataDir = data.Path();
+    config.clock = std::make_unique<RecordingClock>(std::move(uneven), recording.frameSeconds);
+    Engine engine(std::move(config));
+    LogCapture log(engine.GetLog());
+    RendererConfig renderConfig;
+    renderConfig.assetsDir = RL_ASSETS_DIR;
+    Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+    engine.CreateScene("Live").CreateObject("Mover").AddComponent<PressMover>();
+    FrameLoopConfig loopConfig;
+    loopConfig.frames = 30;
+    FrameLoop loop(engine, host, renderer, loopConfig);
+    loop.SetRecorder(&recording);
+    for (int frame = 1; loop.Tick(); ++frame) {
+      clock->SetFrameSeconds(0.01f + 0.001f * static_cast<float>(frame % 7));
+      ScriptEvent e;
+      e.position = Vec2(10.0f + static_cast<float>(frame), 50.0f);
+      if (frame == 5 || frame == 20) e.type = ScriptEvent::Type::PointerDown;
+      if (frame > 5 && frame < 12) e.type = ScriptEvent::Type::PointerMove;
+      if (frame == 12 || frame == 24) e.type = ScriptEvent::Type::PointerUp;
+      if (frame >= 5 && frame <= 24 && (frame < 13 || frame >= 20)) host.next.push_back(e);
+    }
+    liveLog = log.lines;
+    liveHash = TransformHash(*engine.ActiveScene());
+  }
+  ASSERT_EQ(recording.frameSeconds.size(), 30u);
+  ASSERT_EQ(liveLog.size(), 2u);
+
+  // The replay, through the file format, on a headless host with the recorded frame times.
+  TempDir dir;
+  ASSERT_TRUE(recording.Save(dir.Path() / "live.json"));
+  const InputScript script = InputScript::Load(dir.Path() / "live.json");
+  EXPECT_EQ(script.frameSeconds, recording.frameSeconds) << "frame times survive the file";
+  FakeWindow host;
+  EngineConfig config;
+  TempDir data;
+  config.dataDir = data.Path();
+  config.clock = std::make_unique<ReplayClock>(script.frameSeconds, 1.0f / 60.0f);
+  Engine engine(std::move(config));
+  LogCapture log(engine.GetLog());
+  RendererConfig renderConfig;
+  renderConfig.assetsDir = RL_ASSETS_DIR;
+  Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+  engine.CreateScene("Replay").CreateObject("Mover").AddComponent<PressMover>();
+  FrameLoopConfig loopConfig;
+  loopConfig.frames = 30;
+  FrameLoop loop(engine, host, renderer, loopConfig);
+  InputScriptPlayer player(script, "live.json");
+  loop.SetPlayer(&player);
+  while (loop.Tick()) {
+  }
+  EXPECT_EQ(log.lines, liveLog);
+  EXPECT_EQ(TransformHash(*engine.ActiveScene()), liveHash);
 }
 
 }  // namespace

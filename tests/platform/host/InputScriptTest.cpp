@@ -76,6 +76,10 @@ TEST(InputScriptTest, BadScriptsNameTheEventAndField) {
       {"{\"version\": 1, \"screen\": [9, 16], \"events\": [{\"frame\": 1, \"type\": \"keyDown\", "
        "\"key\": \"F1\"}]}",
        "events[0]", "key"},
+      {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"frameSeconds\": [0.016, 0]}", "",
+       "frameSeconds[1]"},
+      {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"frameSeconds\": 0.016}", "",
+       "frameSeconds"},
       {"{\"version\": 1, \"screen\": [9, 16], \"events\": [", "", ""},
   };
   for (const Case& c : cases) {
