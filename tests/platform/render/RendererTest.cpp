@@ -130,6 +130,10 @@ TEST(RendererTest, BadMeshFileNameFailsNamingTheField) {
     EXPECT_EQ(e.field, "mesh");
     EXPECT_EQ(e.objectPath, "Statue");
   }
+  // The failure left nothing half-made behind: with the statue gone the next frame draws.
+  scene.Destroy(r.Owner());
+  f.Frame();
+  EXPECT_GE(f.renderer->LastFrameStats().drawCalls, 1);
 }
 
 }  // namespace

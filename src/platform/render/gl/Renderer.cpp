@@ -283,19 +283,18 @@ Renderer::GpuMesh& Renderer::MeshFor(const MeshRenderer& renderer) {
     if (!slot) slot = std::make_unique<GpuMesh>(MakePrimitive(renderer.primitive), instanceBuffer_);
     return *slot;
   }
-  auto& slot = files_[renderer.mesh];
-  if (!slot) {
-    if (auto problem = Resources::CheckName(renderer.mesh)) {
-      std::string path = renderer.Owner().Name();
-      for (const SceneObject* p = renderer.Owner().Parent(); p; p = p->Parent()) {
-        path = p->Name() + "/" + path;
-      }
-      throw AssetError("scene " + renderer.GetScene().Name(), path, "mesh", *problem);
+  if (auto found = files_.find(renderer.mesh); found != files_.end()) return *found->second;
+  // Checked and read before anything is cached, so a bad name or file leaves no empty entry.
+  if (auto problem = Resources::CheckName(renderer.mesh)) {
+    std::string path = renderer.Owner().Name();
+    for (const SceneObject* p = renderer.Owner().Parent(); p; p = p->Parent()) {
+      path = p->Name() + "/" + path;
     }
-    slot = std::make_unique<GpuMesh>(LoadMeshFile(config_.assetsDir / (renderer.mesh + ".obj")),
-                                     instanceBuffer_);
+    throw AssetError("scene " + renderer.GetScene().Name(), path, "mesh", *problem);
   }
-  return *slot;
+  auto mesh = std::make_unique<GpuMesh>(LoadMeshFile(config_.assetsDir / (renderer.mesh + ".obj")),
+                                        instanceBuffer_);
+  return *files_.emplace(renderer.mesh, std::move(mesh)).first->second;
 }
 
 void Renderer::OnRender(Scene* scene) {
