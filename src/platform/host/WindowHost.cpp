@@ -204,6 +204,15 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
 
 void WindowHost::Present() {
   SDL_GL_SwapWindow(window_);
+  // Without vertical sync (virtual displays, some drivers) the loop would spin as fast as it can
+  // draw: hold it near 60 frames a second of real time instead.
+  if (SDL_GL_GetSwapInterval() == 0) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = lastPresent_ ? static_cast<double>(now - lastPresent_) / frequency : 1.0;
+    if (elapsed < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
+    lastPresent_ = SDL_GetPerformanceCounter();
+  }
 }
 
 RgbaImage WindowHost::Screenshot(Renderer& renderer) {

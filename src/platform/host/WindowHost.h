@@ -45,6 +45,7 @@ class WindowHost final : public Host {
   void* context_ = nullptr;
   bool gles_ = true;
   bool paused_ = false;
+  std::uint64_t lastPresent_ = 0;        ///< performance-counter ticks
   std::map<std::int64_t, int> fingers_;  ///< SDL finger ids to our small finger numbers
 };
 
