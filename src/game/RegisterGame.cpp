@@ -20,6 +20,7 @@
 #include "game/path/CurvePathController.h"
 #include "game/path/CurvePoint.h"
 #include "game/people/AllyManager.h"
+#include "game/people/RagdollSwitch.h"
 #include "game/progress/ServiceManagers.h"
 #include "platform/animation/RegisterAnimation.h"
 #include "platform/camera/RegisterCamera.h"
@@ -59,6 +60,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<AccidentController>();
   registry.Register<AccidentTrigger>();
   registry.Register<AllyManager>();
+  registry.Register<RagdollHelper>();
   RegisterObstacleBehaviours(registry);
 }
 

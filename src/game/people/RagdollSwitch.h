@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "platform/animation/HumanoidRig.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
 
 namespace rl {
 class Animator;
-class HumanoidRig;
 class Rigidbody;
 }  // namespace rl
 
@@ -51,6 +51,7 @@ class RagdollHelper final : public Behaviour {
  private:
   void SetKinematic(bool value);
   void AlignRoot();
+  Vec3 BonePosition(HumanBone bone) const;
 
   RagdollState state_ = RagdollState::Animated;
   double ragdollingEndTime_ = -100.0;
