@@ -19,6 +19,7 @@
 #include "game/obstacles/RegisterObstacles.h"
 #include "game/path/CurvePathController.h"
 #include "game/path/CurvePoint.h"
+#include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
 #include "game/people/RagdollSwitch.h"
 #include "game/progress/ServiceManagers.h"
@@ -61,6 +62,9 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<AccidentTrigger>();
   registry.Register<AllyManager>();
   registry.Register<RagdollHelper>();
+  registry.Register<AllyController>();
+  registry.Register<RagdollPartScript>();
+  registry.Register<RagdollScript>();
   RegisterObstacleBehaviours(registry);
 }
 

@@ -4,12 +4,22 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Math.h"
+#include "platform/tween/Tween.h"
+
+namespace rl {
+class Animator;
+class TrailRenderer;
+}  // namespace rl
 
 namespace rl::game {
 
-/// The hero at one end of the rescue line. The runs along the line arrive with the hero's own
-/// work; what is here is his place in the level and the reset the game controller calls.
+/// The hero at one end of the rescue line. Lifting the finger off the joystick sends him along
+/// the line in the shape it has at that moment, at full speed in real time; he carries every
+/// person he touches to the far end and sets them down there as saved. The accident object
+/// touching him fails the level.
 class PlayerController : public Behaviour {
   RL_BEHAVIOUR(PlayerController, Behaviour)
  public:
@@ -20,20 +30,36 @@ class PlayerController : public Behaviour {
 
   static inline PlayerController* Instance = nullptr;
 
+  Ref<TrailRenderer> trail;  ///< may be left empty by the scene
   Ref<SceneObject> allyParent;
   std::vector<Ref<SceneObject>> currentHeldEnemies;  ///< held in this run, in the order grabbed
+  Ref<Animator> animator;                            ///< on the hero's own object; may be absent
   bool isRunning = false;
   PlayerPosition currentPlayerPosition = PlayerPosition::Point1;
-  float pathDuration = 0.0f;  ///< seconds of real time per run
+  float pathDuration = 1.0f;  ///< seconds of real time per run, > 0
+  Tween currentMovement;
 
   /// Puts the hero back at the start of the current level: at the line's point1, not running,
   /// holding nobody, facing along the line.
   virtual void ResetToDefault();
   /// Turns the hero to face the end of the line he is not at.
   void LookAtLineDirection();
+  /// Kills the run and ends it where the hero is.
+  void StopMovement();
 
   void OnCreate() override;
+  void OnFirstFrame() override;
   void OnDestroy() override;
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  void DragDetector_OnDrag(bool isDragging);
+  void StartHelpOperation(std::vector<Vec3> path);
+  void FinishHelpOperation();
+  void SaveEnemy(SceneObject& person);
+  void SetRunningParameter(bool value);
+
+  SubscriptionId dragSubscription_ = 0;
 };
 
 }  // namespace rl::game

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 
-/// The people of a level: puts them back on every level reset and finds out when every one of
-/// them is saved. The allies themselves arrive with their own behaviour.
+class AllyController;
+
+/// The people of a level: puts them back on every level reset and, every frameInterval frames,
+/// completes the level once every one of them is saved.
 class AllyManager : public Behaviour {
   RL_BEHAVIOUR(AllyManager, Behaviour)
  public:
@@ -16,9 +19,17 @@ class AllyManager : public Behaviour {
 
   /// The completion check runs on frames whose number is a multiple of this; at least 1.
   std::int32_t frameInterval = 5;
+  /// The active allies below the manager at creation, depth-first; fixed for the level's life.
+  std::vector<Ref<AllyController>> allys;
 
-  /// Puts every ally back in its level-start state.
-  virtual void ResetToDefault() {}
+  /// Puts every ally back under the manager and in its level-start state.
+  virtual void ResetToDefault();
+  /// Every ally saved (or none at all): they dance, LevelCompleted is raised and the game runs
+  /// at normal speed again.
+  void CheckIfAllAllySaved();
+
+  void OnCreate() override;
+  void Update() override;
 };
 
 }  // namespace rl::game
