@@ -93,6 +93,33 @@ TEST(RendererTest, ManyObjectsStayWithinAFewInstancedDrawCalls) {
   EXPECT_GT(stats.particles, 0);
 }
 
+TEST(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
+  RenderFixture f(270, 480);
+  Scene& scene = f.test.NewScene();
+  f.AddCamera(scene);  // at z = -10 looking along +z
+  struct Case {
+    Vec3 position;
+    Vec3 scale;
+    bool drawn;
+  };
+  const Case cases[] = {{{0, 0, 0}, {1, 1, 1}, true},
+                        {{0, 0, -20}, {1, 1, 1}, false},   // behind the camera
+                        {{40, 0, 0}, {1, 1, 1}, false},    // far to the right
+                        {{12, 0, 0}, {30, 1, 1}, true},    // its centre is out, its end is in
+                        {{0, 0, 600}, {1, 1, 1}, false}};  // beyond the far plane
+  for (const Case& c : cases) {
+    SceneObject& o = scene.CreateObject("Thing");
+    o.GetTransform().SetPosition(c.position);
+    o.GetTransform().SetLocalScale(c.scale);
+    o.AddComponent<MeshRenderer>().castShadows = false;
+  }
+  f.Frame();
+  int drawn = 0;
+  for (const Case& c : cases) drawn += c.drawn ? 1 : 0;
+  EXPECT_EQ(f.renderer->LastFrameStats().meshInstances, drawn);
+  EXPECT_EQ(f.renderer->LastFrameStats().culled, 5 - drawn);
+}
+
 TEST(RendererTest, SceneWithoutCameraOrSceneDrawsBackgroundOnly) {
   RenderFixture f(270, 480);
   Scene& scene = f.test.NewScene();

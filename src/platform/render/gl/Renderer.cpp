@@ -135,11 +135,16 @@ struct Renderer::GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
   float footprint = 0.5f;
+  float boundingRadius = 1.0f;  ///< around the mesh's origin, its own units
   std::vector<MeshInstance> opaque;
   std::vector<std::pair<float, MeshInstance>> transparent;  ///< by distance to the camera
 
   GpuMesh(const MeshData& data, GLuint instanceBuffer) {
     footprint = data.FootprintRadius();
+    boundingRadius = 0.0f;
+    for (const auto& v : data.vertices) {
+      boundingRadius = std::max(boundingRadius, glm::length(v.position));
+    }
     indexCount = static_cast<GLsizei>(data.indices.size());
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -185,6 +190,24 @@ struct Renderer::Frame {
   std::vector<RibbonVertex> ribbons;
   std::vector<Sprite> particles;
   std::vector<Sprite> shadows;
+  Vec4 planes[6];  ///< the view frustum's planes, normals pointing inwards
+
+  void ExtractPlanes() {
+    const Mat4 m = glm::transpose(viewProj);
+    planes[0] = m[3] + m[0];
+    planes[1] = m[3] - m[0];
+    planes[2] = m[3] + m[1];
+    planes[3] = m[3] - m[1];
+    planes[4] = m[3] + m[2];
+    planes[5] = m[3] - m[2];
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool SphereVisible(const Vec3& centre, float radius) const {
+    for (const Vec4& p : planes) {
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+  }
 };
 
 std::string Renderer::ShaderHeader(bool gles) {
@@ -335,7 +358,12 @@ void Renderer::CollectScene(Scene& scene, Frame& frame) {
       instance.lit = ToVec4(r.material.LitColor());
       const Color* shade = r.material.ShadeColor();
       instance.shade = shade ? Vec4(shade->r, shade->g, shade->b, 1.0f) : Vec4(0.0f);
-      if (instance.lit.a < 0.999f) {
+      const Vec3 scale = t.LossyScale();
+      const float reach =
+          mesh.boundingRadius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+      if (!frame.SphereVisible(Vec3(instance.model[3]), reach)) {
+        ++stats_.culled;
+      } else if (instance.lit.a < 0.999f) {
         const Vec3 p(instance.model[3]);
         mesh.transparent.emplace_back(glm::length(p - frame.eye), instance);
       } else {
@@ -344,7 +372,6 @@ void Renderer::CollectScene(Scene& scene, Frame& frame) {
       if (r.castShadows && r.primitive != MeshPrimitive::Plane &&
           frame.settings.shadowStrength > 0.0f) {
         const Vec3 p(instance.model[3]);
-        const Vec3 scale = t.LossyScale();
         const float radius =
             mesh.footprint * std::max(std::abs(scale.x), std::abs(scale.z)) * 1.25f;
         const float height = p.y - frame.settings.groundHeight;
@@ -419,6 +446,7 @@ void Renderer::Render(Scene* scene) {
     frame.cameraRight = rotation * Vec3(1, 0, 0);
     frame.cameraUp = rotation * Vec3(0, 1, 0);
     frame.viewProj = frame.projection * frame.view;
+    frame.ExtractPlanes();
     CollectScene(*scene, frame);
     DrawScene(frame);
   }
