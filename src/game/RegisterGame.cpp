@@ -2,6 +2,7 @@
 
 #include "game/accidents/AccidentController.h"
 #include "game/accidents/AccidentTrigger.h"
+#include "game/accidents/RegisterAccidents.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/TimeControl.h"
@@ -60,6 +61,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<PlayerController>();
   registry.Register<AccidentController>();
   registry.Register<AccidentTrigger>();
+  RegisterAccidentBehaviours(registry);
   registry.Register<AllyManager>();
   registry.Register<RagdollHelper>();
   registry.Register<AllyController>();

@@ -1,10 +1,12 @@
 #include "game/accidents/AccidentController.h"
 
+#include "game/accidents/AccidentColliderController.h"
 #include "game/flow/TimeControl.h"
 #include "game/levels/CameraController.h"
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace rl::game {
 
@@ -21,52 +23,129 @@ void AccidentController::Describe(FieldList<AccidentController>& f) {
 
 void AccidentController::OnCreate() {
   curvePathController = GetComponentInChildren<CurvePathController>();
+  accidentColliderController = GetComponentInChildren<AccidentColliderController>();
   InitObjects();
+}
+
+void AccidentController::OnDestroy() {
+  DestroyCopy(GetScene(), effectStage1Instance);
+  DestroyCopy(GetScene(), mainEffectInstance);
 }
 
 void AccidentController::InitObjects() {
   SceneObject* object = accidentObject.Get();
   SceneObject* from = moveFrom.Get();
   if (object == nullptr || from == nullptr) {
-    GetEngine().GetLog().Write(Owner().Name() + ": AccidentController: field \"" +
+    // Level data without them cannot be played; say which field is missing.
+    GetEngine().GetLog().Write(Owner().Name() + ": " + GetType().Name() + ": field \"" +
                                (object == nullptr ? "accidentObject" : "moveFrom") +
                                "\" is empty; the accident cannot be placed");
     return;
   }
-  Transform& t = object->GetTransform();
-  const Vec3 marker = from->GetTransform().Position();
-  t.SetPosition(Vec3(marker.x, t.Position().y, marker.z));
-  accidentObjectStartPos = t.Position();
-  accidentObjectStartRotation = t.Rotation();
+  PlaceOnMarker(*object, *from);
+  accidentObjectStartPos = object->GetTransform().Position();
+  accidentObjectStartRotation = object->GetTransform().Rotation();
 }
 
 void AccidentController::ResetPositions() {
   started = false;
-  if (SceneObject* copy = effectStage1Instance.Get();
-      copy != nullptr && !copy->IsDestroyPending()) {
-    GetScene().Destroy(*copy);
-  }
-  if (SceneObject* copy = mainEffectInstance.Get(); copy != nullptr && !copy->IsDestroyPending()) {
-    GetScene().Destroy(*copy);
-  }
-  if (TimeControl::Instance != nullptr) {
-    TimeControl::Instance->SetTimescale(1.0f);
-  } else {
-    TimeControl::ApplyTimescale(GetEngine().GetTime(), 1.0f);
-  }
-  if (LevelManager::Instance != nullptr) {
-    if (CameraController* cameras = LevelManager::Instance->CurrentCameraController()) {
-      cameras->SwitchToCameraView(CameraView::Main);
-    }
-  }
-  if (CurvePathController* path = curvePathController.Get()) {
-    path->DeactivateLine();
-    path->ResetPoint2Position();
-  }
+  sequence1.Kill();
+  sequence2.Kill();
+  sequence3.Kill();
+  DestroyCopy(GetScene(), effectStage1Instance);
+  DestroyCopy(GetScene(), mainEffectInstance);
+  ResetSharedState();
   if (SceneObject* object = accidentObject.Get()) {
     object->GetTransform().SetPositionAndRotation(accidentObjectStartPos,
                                                   accidentObjectStartRotation);
   }
+}
+
+void AccidentController::ResetSharedState() {
+  SetTimescale(1.0f);
+  SwitchCamera(CameraView::Main);
+  if (CurvePathController* path = curvePathController.Get()) {
+    path->DeactivateLine();
+    path->ResetPoint2Position();
+  }
+}
+
+Sequence AccidentController::StageMove(SceneObject& owner, SceneObject& object,
+                                       const SceneObject& marker, float height, float seconds,
+                                       std::optional<Ease> ease) {
+  const Vec3 here = object.GetTransform().Position();
+  const Vec3 m = marker.GetTransform().Position();
+  Sequence sequence = Sequence::Create(*object.GetScene());
+  Tween move = Tween::Move(object, Vec3(m.x, here.y + height, m.z), seconds);
+  if (ease) move.SetEase(*ease);
+  sequence.Append(move);
+  sequence.SetLink(owner);
+  return sequence;
+}
+
+bool AccidentController::IsZeroRotation(const Vec3& degrees) {
+  constexpr float kEpsilon = 0.00001f;
+  return glm::dot(degrees, degrees) < kEpsilon * kEpsilon;
+}
+
+void AccidentController::JoinRotation(Sequence& sequence, SceneObject& object, const Vec3& degrees,
+                                      float seconds) {
+  if (IsZeroRotation(degrees)) return;
+  sequence.Join(Tween::LocalRotateBy(object, degrees, seconds).SetEase(Ease::Linear));
+}
+
+Sequence AccidentController::FinalMove(SceneObject& owner, SceneObject& object,
+                                       const SceneObject& marker) {
+  // Marked speed-based, but inside a sequence the value is the duration: always 1 s.
+  constexpr float kFinalMoveSeconds = 1.0f;
+  const Vec3 here = object.GetTransform().Position();
+  const Vec3 m = marker.GetTransform().Position();
+  Sequence sequence = Sequence::Create(*object.GetScene());
+  sequence.Append(
+      Tween::Move(object, Vec3(m.x, here.y, m.z), kFinalMoveSeconds).SetSpeedBased(true));
+  sequence.SetLink(owner);
+  return sequence;
+}
+
+void AccidentController::SpawnEffect(Scene& scene, const TemplateRef& effect, const SceneObject& at,
+                                     Ref<SceneObject>& into) {
+  if (!effect) return;
+  into = &scene.Instantiate(*effect.Root(), at.GetTransform().Position(),
+                            Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void AccidentController::DestroyCopy(Scene& scene, Ref<SceneObject>& copy) {
+  if (SceneObject* object = copy.Get(); object != nullptr && !object->IsDestroyPending()) {
+    scene.Destroy(*object);
+  }
+  copy = nullptr;
+}
+
+void AccidentController::ToggleObjects(const std::vector<Ref<SceneObject>>& objects, bool active) {
+  for (const Ref<SceneObject>& ref : objects) {
+    if (SceneObject* object = ref.Get()) object->SetActive(active);
+  }
+}
+
+void AccidentController::SwitchCamera(CameraView view) {
+  if (LevelManager::Instance == nullptr) return;
+  if (CameraController* cameras = LevelManager::Instance->CurrentCameraController()) {
+    cameras->SwitchToCameraView(view);
+  }
+}
+
+void AccidentController::SetTimescale(float timeScale) const {
+  if (TimeControl::Instance != nullptr) {
+    TimeControl::Instance->SetTimescale(timeScale);
+  } else {
+    TimeControl::ApplyTimescale(GetEngine().GetTime(), timeScale);
+  }
+}
+
+void AccidentController::PlaceOnMarker(SceneObject& object, const SceneObject& marker) {
+  Transform& t = object.GetTransform();
+  const Vec3 m = marker.GetTransform().Position();
+  t.SetPosition(Vec3(m.x, t.Position().y, m.z));
 }
 
 }  // namespace rl::game

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "game/levels/CameraView.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/tween/Tween.h"
 
 namespace rl::game {
 
+class AccidentColliderController;
 class CurvePathController;
 
-/// The accident of a level, played in stages: StartAccident when the level starts, AccidentNear
-/// when the accident reaches its trigger, AccidentFinished when every person is saved, and
-/// ResetPositions on every level reset. The base class places the accident object and undoes the
-/// stages; the variants fill the stages in.
+/// The accident of a level, played in stages: StartAccident when the level starts (stage 1),
+/// AccidentNear when the accident reaches its trigger (stage 2: slow motion, the close view),
+/// AccidentFinished when every person is saved (the final move), and ResetPositions on every level
+/// reset. The base class places the accident object, offers the moves and effect copies the
+/// variants build their stages from, and undoes every stage.
 class AccidentController : public Behaviour {
   RL_BEHAVIOUR(AccidentController, Behaviour)
  public:
@@ -18,14 +25,18 @@ class AccidentController : public Behaviour {
 
   float slowModeTimeScale = 0.0f;  ///< time scale while stage 2 plays
   Ref<SceneObject> accidentObject;
-  Ref<SceneObject> moveFrom;  ///< start marker; only its x and z count
-  Ref<SceneObject> moveTo;
-  Ref<SceneObject> moveToMore;
-  TemplateRef effect;  ///< main effect, copied at stage 2
+  Ref<SceneObject> moveFrom;    ///< start marker; only its x and z count
+  Ref<SceneObject> moveTo;      ///< target marker; only its x and z count
+  Ref<SceneObject> moveToMore;  ///< second target marker (two-object accident)
+  TemplateRef effect;           ///< main effect, copied at stage 2
 
   Ref<CurvePathController> curvePathController;
+  Ref<AccidentColliderController> accidentColliderController;  ///< the blast sphere, or none
   Ref<SceneObject> effectStage1Instance;
   Ref<SceneObject> mainEffectInstance;
+  Sequence sequence1;
+  Sequence sequence2;
+  Sequence sequence3;
   Vec3 accidentObjectStartPos{0.0f};
   Quat accidentObjectStartRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool started = false;
@@ -35,11 +46,47 @@ class AccidentController : public Behaviour {
   virtual void StartAccident() {}
   virtual void AccidentNear() {}
   virtual void AccidentFinished() {}
-  /// Undoes every stage: effect copies gone, normal speed, main view, line hidden and re-centred,
-  /// accident object at its start pose.
+  /// Undoes every stage: sequences stopped, effect copies gone, normal speed, main view, line
+  /// hidden and re-centred, accident object at its start pose.
   virtual void ResetPositions();
 
   void OnCreate() override;
+  /// Effect copies live at the scene root; they go with the controller that made them, so a
+  /// replaced level leaves none behind.
+  void OnDestroy() override;
+
+  // The building blocks of every stage, shared with the split accident.
+
+  /// A new sequence on `scene`, linked to `owner` so that its callbacks never outlive it, holding
+  /// a move of `object` to (marker x, object's y now + `height`, marker z) over `seconds`, with
+  /// `ease` or else the tween library's default ease.
+  static Sequence StageMove(SceneObject& owner, SceneObject& object, const SceneObject& marker,
+                            float height, float seconds, std::optional<Ease> ease = std::nullopt);
+  /// Joins to `sequence` a turn of `object` by `degrees` (Euler, about its own local axes) over
+  /// `seconds`, linear; nothing when `degrees` is (almost) zero.
+  static void JoinRotation(Sequence& sequence, SceneObject& object, const Vec3& degrees,
+                           float seconds);
+  /// True when a rotation vector counts as none (squared length below 1e-10).
+  static bool IsZeroRotation(const Vec3& degrees);
+  /// A sequence with one move of `object` to (marker x, its y, marker z) lasting exactly 1 s.
+  static Sequence FinalMove(SceneObject& owner, SceneObject& object, const SceneObject& marker);
+  /// A copy of `effect` at the scene root at `at`'s world position, unrotated, into `into`.
+  static void SpawnEffect(Scene& scene, const TemplateRef& effect, const SceneObject& at,
+                          Ref<SceneObject>& into);
+  /// Destroys the copy `copy` points at, if it still exists.
+  static void DestroyCopy(Scene& scene, Ref<SceneObject>& copy);
+  /// Every listed object set active or inactive, in list order.
+  static void ToggleObjects(const std::vector<Ref<SceneObject>>& objects, bool active);
+  /// The live level's camera view (through the level registry).
+  static void SwitchCamera(CameraView view);
+  /// Time scale and fixed step together, through the scene's time control.
+  void SetTimescale(float timeScale) const;
+  /// Places `object` on `marker`'s x and z at its own height.
+  static void PlaceOnMarker(SceneObject& object, const SceneObject& marker);
+
+ protected:
+  /// The rescue line hidden and re-centred, the main view and normal speed.
+  void ResetSharedState();
 };
 
 }  // namespace rl::game

@@ -4,14 +4,16 @@
 
 namespace rl::game {
 
-/// The trigger volume whose first entry by the accident object starts the accident's second
-/// stage; while `started` the rescue line may be bent.
+/// The trigger volume whose first entry by an "AccidentObject" collider after the level start
+/// starts the accident's second stage; while `started` the rescue line may be bent.
 class AccidentTrigger : public Behaviour {
   RL_BEHAVIOUR(AccidentTrigger, Behaviour)
  public:
   bool started = false;
 
   virtual void ResetToDefault() { started = false; }
+
+  void OnTriggerEnter(Collider& other) override;
 };
 
 }  // namespace rl::game

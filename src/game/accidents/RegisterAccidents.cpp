@@ -1,0 +1,18 @@
+#include "game/accidents/RegisterAccidents.h"
+
+#include "game/accidents/AccidentColliderController.h"
+#include "game/accidents/AccidentMovingObject.h"
+#include "game/accidents/AccidentStaticBomb.h"
+#include "game/accidents/AccidentTwoObjects.h"
+#include "platform/core/BehaviourRegistry.h"
+
+namespace rl::game {
+
+void RegisterAccidentBehaviours(BehaviourRegistry& registry) {
+  registry.Register<AccidentColliderController>();
+  registry.Register<AccidentMovingObject>();
+  registry.Register<AccidentTwoObjects>();
+  registry.Register<AccidentStaticBomb>();
+}
+
+}  // namespace rl::game

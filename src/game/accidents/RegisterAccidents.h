@@ -1,0 +1,13 @@
+#pragma once
+
+namespace rl {
+class BehaviourRegistry;
+}
+
+namespace rl::game {
+
+/// The accident variants and the blast sphere (the base controller and the trigger are
+/// registered with the game's spine).
+void RegisterAccidentBehaviours(BehaviourRegistry& registry);
+
+}  // namespace rl::game
