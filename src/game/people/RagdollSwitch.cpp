@@ -129,11 +129,14 @@ void RagdollHelper::AlignRoot() {
   Transform& root = GetTransform();
   Vec3 newRoot = root.Position() + (ragdolledHipPosition_ - BonePosition(HumanBone::Hips));
 
+  // The ray starts no lower than the resting hips: the root itself may sit a little below the
+  // surface the body lies on, and a ray that starts inside the ground does not see it.
+  const Vec3 rayOrigin(newRoot.x, std::max(newRoot.y, ragdolledHipPosition_.y), newRoot.z);
   newRoot.y = kLowestRootHeight;
   if (PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>()) {
     for (const RaycastHit& hit :
-         world->RaycastAll(newRoot, Vec3(0.0f, -1.0f, 0.0f), std::numeric_limits<float>::infinity(),
-                           kDefaultRayLayers)) {
+         world->RaycastAll(rayOrigin, Vec3(0.0f, -1.0f, 0.0f),
+                           std::numeric_limits<float>::infinity(), kDefaultRayLayers)) {
       const SceneObject& hitObject = hit.collider->Owner();
       if (&hitObject == &Owner() || Owner().IsAncestorOf(hitObject)) continue;
       newRoot.y = std::max(newRoot.y, hit.point.y);
