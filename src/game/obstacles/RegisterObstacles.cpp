@@ -3,7 +3,9 @@
 #include "game/obstacles/ExplosiveObstacleController.h"
 #include "game/obstacles/ObjectPooler.h"
 #include "game/obstacles/ObstacleController.h"
+#include "game/obstacles/ObstacleFuse.h"
 #include "game/obstacles/ObstacleManager.h"
+#include "game/obstacles/TimedDestroy.h"
 #include "game/people/EnemiesManager.h"
 #include "game/people/EnemyCapsule.h"
 #include "platform/core/BehaviourRegistry.h"
@@ -14,6 +16,8 @@ void RegisterObstacleBehaviours(BehaviourRegistry& registry) {
   registry.Register<ObstacleManager>();
   registry.Register<ObstacleController>();
   registry.Register<ExplosiveObstacleController>();
+  registry.Register<ObstacleFuse>();
+  registry.Register<TimedDestroy>();
   registry.Register<ObjectPooler>();
   registry.Register<EnemiesManager>();
   registry.Register<PatrolEnemyCapsule>();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
+
+namespace rl::game {
+
+class ExplosiveObstacleController;
+
+/// What sets off the first explosive obstacle of a chain: a collider with the fuse's tag that
+/// touches the obstacle (a trigger volume entering it or a body hitting it) detonates the
+/// explosive obstacle on the same object, once per time it stands.
+class ObstacleFuse : public Behaviour {
+  RL_BEHAVIOUR(ObstacleFuse, Behaviour)
+ public:
+  static void Describe(FieldList<ObstacleFuse>& f);
+
+  /// The tag that lights the fuse; by default the accident's own colliders (a growing blast
+  /// sphere among them).
+  std::string fuseTag = "AccidentObject";
+
+  Ref<ExplosiveObstacleController> obstacle;  ///< on the same object, found on creation
+
+  void OnCreate() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  void Light(const SceneObject& other);
+};
+
+}  // namespace rl::game
