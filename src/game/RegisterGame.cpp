@@ -23,6 +23,7 @@
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
 #include "game/people/RagdollSwitch.h"
+#include "game/people/Stickman.h"
 #include "game/progress/ServiceManagers.h"
 #include "platform/animation/RegisterAnimation.h"
 #include "platform/camera/RegisterCamera.h"
@@ -64,6 +65,9 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   RegisterAccidentBehaviours(registry);
   registry.Register<AllyManager>();
   registry.Register<RagdollHelper>();
+  registry.Register<Stickman>();
+  registry.Register<StickmanBlue>();
+  StickmanBlue::RegisterActions();
   registry.Register<AllyController>();
   registry.Register<RagdollPartScript>();
   registry.Register<RagdollScript>();
