@@ -24,7 +24,10 @@ void ObstacleBaseController::OnFirstFrame() {
 }
 
 void ObstacleBaseController::OnCollisionEnter(const Collision& collision) {
-  if (collision.object != nullptr && collision.object->CompareTag("Bomb")) Push();
+  // The tag that counts is the other body's, whichever of its colliders made the contact.
+  const SceneObject* other =
+      collision.rigidbody != nullptr ? &collision.rigidbody->Owner() : collision.object;
+  if (other != nullptr && other->CompareTag("Bomb")) Push();
 }
 
 void ObstacleBaseController::ResetPosition() {

@@ -5,7 +5,9 @@
 
 #include "game/people/EnemiesManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -89,10 +91,13 @@ RL_DEFINE_BEHAVIOUR(PatrolEnemyCapsule)
 void PatrolEnemyCapsule::Describe(FieldList<PatrolEnemyCapsule>& f) {
   f.Field("walkSpeed", &PatrolEnemyCapsule::walkSpeed)
       .Field("patrolSeconds", &PatrolEnemyCapsule::patrolSeconds)
+      .Field("wallCheckDistance", &PatrolEnemyCapsule::wallCheckDistance)
       .Field("startMovingOnFirstFrame", &PatrolEnemyCapsule::startMovingOnFirstFrame);
 }
 
 void PatrolEnemyCapsule::OnFirstFrame() {
+  // Upright while alive, however it walks; a blast lets it topple.
+  if (Rigidbody* body = rb.Get()) body->SetFreezeRotation(true);
   TransformToLiveColor();
   if (startMovingOnFirstFrame) StartMovement();
 }
@@ -114,9 +119,29 @@ void PatrolEnemyCapsule::MoveFixedUpdate() {
   if (!moving || enemyDied || body == nullptr) return;
   Vec3 forward = GetTransform().Rotation() * Vec3(0.0f, 0.0f, 1.0f);
   forward.y = 0.0f;
-  forward = Unit(forward) * (walkSpeed * direction);
+  forward = Unit(forward) * direction;
+  if (SomethingAhead(forward)) {
+    direction = -direction;
+    forward = -forward;
+    secondsSinceTurn = 0;
+  }
+  forward *= walkSpeed;
   // Keep the fall speed: the walk only steers across the ground.
   body->SetVelocity(Vec3(forward.x, body->Velocity().y, forward.z));
+}
+
+bool PatrolEnemyCapsule::SomethingAhead(const Vec3& heading) const {
+  Rigidbody* body = rb.Get();
+  if (glm::dot(heading, heading) < 0.5f || body == nullptr) return false;
+  const CapsuleCollider* capsule = capsuleCollider.Get();
+  const float reach = (capsule != nullptr ? capsule->Radius() : 0.5f) + wallCheckDistance;
+  const Vec3 from = body->WorldCenterOfMass();
+  PhysicsWorld& world = GetScene().GetSystem<PhysicsWorld>();
+  for (const RaycastHit& hit :
+       world.RaycastAll(from, heading, reach, kAllLayers, QueryTriggers::Ignore)) {
+    if (hit.rigidbody != body) return true;  // the ray starts inside its own capsule
+  }
+  return false;
 }
 
 void PatrolEnemyCapsule::UpdateEverySecond() {
@@ -130,6 +155,7 @@ void PatrolEnemyCapsule::UpdateEverySecond() {
 void PatrolEnemyCapsule::Push(Vec3 forcePos, float force, float radius, bool megaStrike) {
   // Every blast that reaches it throws it, but it dies (and is counted) only once.
   moving = false;
+  if (Rigidbody* body = rb.Get()) body->SetFreezeRotation(false);
   AddForces(forcePos, force, radius);
   if (enemyDied) return;
   enemyDied = true;
@@ -143,6 +169,7 @@ void PatrolEnemyCapsule::Revive(bool startMovementOnRevive) {
   secondsSinceTurn = 0;
   direction = 1.0f;
   Owner().SetActive(true);
+  if (Rigidbody* body = rb.Get()) body->SetFreezeRotation(true);
   TransformToLiveColor();
   if (startMovementOnRevive) StartMovement();
 }

@@ -70,7 +70,8 @@ class EnemyCapsule : public Behaviour {
 };
 
 /// The enemy kind the levels use: a capsule that, while moving, walks back and forth along its
-/// facing, turning round every `patrolSeconds` whole seconds of game time. A blast pushes it over
+/// facing, turning round every `patrolSeconds` whole seconds of game time, or earlier when a ray
+/// ahead meets something solid. A blast pushes it over
 /// and kills it; a collider tagged "AccidentObject" entering it (a blast sphere) kills it as a
 /// mega strike, pushed away from that collider with the capsule's own force and radius.
 class PatrolEnemyCapsule : public EnemyCapsule {
@@ -80,6 +81,8 @@ class PatrolEnemyCapsule : public EnemyCapsule {
 
   float walkSpeed = 1.0f;          ///< scene units per second of game time
   std::int32_t patrolSeconds = 2;  ///< whole seconds between turns; at least 1
+  /// Scene units beyond the capsule's side within which something solid ahead turns it round.
+  float wallCheckDistance = 0.3f;
   bool startMovingOnFirstFrame = false;
   bool moving = false;
   float direction = 1.0f;  ///< +1 along the facing, -1 against it
@@ -96,6 +99,9 @@ class PatrolEnemyCapsule : public EnemyCapsule {
   void MoveFixedUpdate() override;
   void UpdateEverySecond() override;
   void TriggerEnter(Collider& other) override;
+
+ private:
+  bool SomethingAhead(const Vec3& heading) const;
 };
 
 }  // namespace rl::game

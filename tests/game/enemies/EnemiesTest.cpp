@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -333,6 +334,29 @@ TEST_F(Enemies, ThePatrollingKindWalksTurnsDiesOnceAndRevives) {
   EXPECT_EQ(walker.GetComponent<MeshRenderer>()->GetColor("_BaseColor"), kind.mainColor);
   t.Frames(110);
   EXPECT_TRUE(walker.ActiveSelf()) << "the revival cancelled the pending removal";
+}
+
+TEST_F(Enemies, ThePatrollingKindTurnsRoundAtAWallAhead) {
+  SceneObject& wall = scene->CreateObject("Wall");
+  wall.GetTransform().SetPosition(Vec3(0.0f, 1.0f, 2.5f));
+  wall.AddComponent<BoxCollider>().SetSize(Vec3(4.0f, 2.0f, 0.2f));
+  SceneObject& prefab =
+      scene->Instantiate(t.engine->GetResources().Load("prefabs/obstacles/EnemyOrange")->Root(),
+                         Vec3(0.0f, 1.0f, 0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  auto& kind = *prefab.GetComponent<PatrolEnemyCapsule>();
+  kind.patrolSeconds = 100;
+  kind.walkSpeed = 2.0f;
+  t.Frames(2);
+  kind.StartMovement();
+  float furthest = 0.0f;
+  for (int frame = 0; frame < 100; ++frame) {
+    t.Frames(1);
+    furthest = std::max(furthest, prefab.GetTransform().Position().z);
+  }
+  EXPECT_EQ(kind.direction, -1.0f);
+  EXPECT_GT(furthest, 1.3f) << "it walked up to the wall";
+  EXPECT_LT(furthest, 2.4f - 0.5f) << "and turned before touching it";
+  EXPECT_LT(prefab.GetTransform().Position().z, furthest - 1.0f);
 }
 
 TEST(EnemyPoolData, BadRowsNameTheFileTheFieldAndTheProblem) {

@@ -194,6 +194,15 @@ TEST_F(Obstacles, ASecondPushDoesNotPostponeTheFirstAndAResetDoesNotCancelIt) {
   EXPECT_FALSE(crate.Owner().ActiveSelf());
 }
 
+TEST_F(Obstacles, APushedObstacleRemovedWithItsLevelLeavesItsSequenceHarmless) {
+  ObstacleController& crate = Crate(Vec3(0.0f, 0.5f, 0.0f));
+  Go();
+  crate.Push();
+  scene->Destroy(*field);  // the level is replaced while the push is pending
+  t.Frames(200);
+  EXPECT_EQ(scene->Find("Field"), nullptr);
+}
+
 TEST_F(Obstacles, RadiusQueriesFilterByClassDistanceAndActivity) {
   ObstacleController& plain = Crate(Vec3(1.0f, 0.5f, 0.0f));
   ExplosiveObstacleController& near = Barrel(Vec3(-1.0f, 0.5f, 0.0f));
