@@ -7,6 +7,7 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/TimeControl.h"
 #include "game/flow/UIManager.h"
+#include "game/hero/HelicopterController.h"
 #include "game/hero/PlayerController.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/input/NewSwipeManager.h"
@@ -60,6 +61,8 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<FacebookManager>();
   registry.Register<AmplitudeManager>();
   registry.Register<PlayerController>();
+  registry.Register<HelicopterController>();
+  HelicopterController::RegisterActions();
   registry.Register<AccidentController>();
   registry.Register<AccidentTrigger>();
   RegisterAccidentBehaviours(registry);
