@@ -43,6 +43,11 @@ void AccidentTwoObjects::InitObjects() {
   accidentObject2StartRotation = object->GetTransform().Rotation();
 }
 
+void AccidentTwoObjects::OnDestroy() {
+  AccidentController::OnDestroy();
+  DestroyCopy(GetScene(), effectStage1InstanceObject2);
+}
+
 void AccidentTwoObjects::StartAccident() {
   Stage1Object1();
   Stage1Object2();

@@ -49,6 +49,8 @@ class AccidentTwoObjects : public AccidentController {
   void AccidentFinished() override;
   void ResetPositions() override;
 
+  void OnDestroy() override;
+
  private:
   void Stage1Object1();
   void Stage1Object2();
