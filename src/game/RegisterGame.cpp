@@ -23,6 +23,7 @@
 #include "game/path/CurvePoint.h"
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
+#include "game/people/RagdollImpactTool.h"
 #include "game/people/RagdollSwitch.h"
 #include "game/people/Stickman.h"
 #include "game/progress/ServiceManagers.h"
@@ -71,6 +72,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<Stickman>();
   registry.Register<StickmanBlue>();
   StickmanBlue::RegisterActions();
+  registry.Register<StairDismount>();
   registry.Register<AllyController>();
   registry.Register<RagdollPartScript>();
   registry.Register<RagdollScript>();
