@@ -37,6 +37,7 @@ void AllyController::Describe(FieldList<AllyController>& f) {
 void AllyController::OnCreate() {
   startPos = GetTransform().LocalPosition();
   startRotation = GetTransform().LocalRotation();
+  startParent = Owner().Parent();
   animator = GetComponent<Animator>();
   ragdollHelper = GetComponent<RagdollHelper>();
   rigidbodies.clear();

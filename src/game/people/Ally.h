@@ -33,6 +33,8 @@ class AllyController : public Behaviour {
   Vec3 startPos{0.0f};            ///< local position at creation
   Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Color defaultColor{};
+  /// The parent at creation, which startPos and startRotation are relative to.
+  Ref<SceneObject> startParent;
 
   bool Saved() const { return saved_; }
   /// True paints the body savedColor first; false only clears the flag.

@@ -48,7 +48,10 @@ void AllyManager::ResetToDefault() {
   for (const Ref<AllyController>& ref : allys) {
     AllyController* ally = ref.Get();
     if (ally == nullptr) continue;
-    ally->Owner().SetParent(&Owner(), true);
+    // Back under the parent it had at the level start, which its start pose is relative to
+    // (the manager itself for an ally placed directly below it).
+    SceneObject* home = ally->startParent.Get();
+    ally->Owner().SetParent(home != nullptr ? home : &Owner(), true);
     ally->ResetToDefault();
   }
 }

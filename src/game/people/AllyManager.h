@@ -22,7 +22,7 @@ class AllyManager : public Behaviour {
   /// The active allies below the manager at creation, depth-first; fixed for the level's life.
   std::vector<Ref<AllyController>> allys;
 
-  /// Puts every ally back under the manager and in its level-start state.
+  /// Puts every ally back under its level-start parent and in its level-start state.
   virtual void ResetToDefault();
   /// Every ally saved (or none at all): they dance, LevelCompleted is raised and the game runs
   /// at normal speed again.

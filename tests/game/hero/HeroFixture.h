@@ -52,7 +52,8 @@ struct HeroFixture {
     controller = &game.AddComponent<game::GameController>();
     controller->floatingJoystick = joystick;
     controller->swipeManager = swipe;
-    Frames(2);
+    // The level reset of the first frame puts the allies back after 0.15 s of game time.
+    Seconds(0.2f);
   }
 
   void Frames(int n) { t.Frames(n); }
