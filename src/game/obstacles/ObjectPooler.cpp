@@ -84,6 +84,12 @@ void ObjectPooler::OnCreate() {
 
 void ObjectPooler::OnDestroy() {
   if (sharedInstance == this) sharedInstance = nullptr;
+  // The copies sit at the scene root, outside the pool's own object: a pool that goes with its
+  // level takes them along, or every level loaded would leave its copies behind for good.
+  for (const Ref<SceneObject>& ref : pooledObjects) {
+    SceneObject* copy = ref.Get();
+    if (copy != nullptr && !copy->IsDestroyPending()) GetScene().Destroy(*copy);
+  }
 }
 
 SceneObject& ObjectPooler::MakeCopy(const ObjectPoolItem& item) {

@@ -8,7 +8,7 @@ namespace rl::game {
 RL_DEFINE_BEHAVIOUR(ObstacleFuse)
 
 void ObstacleFuse::Describe(FieldList<ObstacleFuse>& f) {
-  f.Field("fuseTag", &ObstacleFuse::fuseTag);
+  f.Field("fuseTags", &ObstacleFuse::fuseTags);
 }
 
 void ObstacleFuse::OnCreate() {
@@ -27,8 +27,13 @@ void ObstacleFuse::Light(const SceneObject& other) {
   // A detonation takes the obstacle out of play, so further contacts in the same physics step
   // find it inactive and do not set it off twice.
   ExplosiveObstacleController* target = obstacle.Get();
-  if (target == nullptr || !Owner().ActiveInHierarchy() || !other.CompareTag(fuseTag)) return;
-  target->Detonate();
+  if (target == nullptr || !Owner().ActiveInHierarchy()) return;
+  for (const std::string& tag : fuseTags) {
+    if (other.CompareTag(tag)) {
+      target->Detonate();
+      return;
+    }
+  }
 }
 
 }  // namespace rl::game

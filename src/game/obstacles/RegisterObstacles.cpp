@@ -1,5 +1,6 @@
 #include "game/obstacles/RegisterObstacles.h"
 
+#include "game/obstacles/EnemySpawnPoint.h"
 #include "game/obstacles/ExplosiveObstacleController.h"
 #include "game/obstacles/ObjectPooler.h"
 #include "game/obstacles/ObstacleController.h"
@@ -19,6 +20,7 @@ void RegisterObstacleBehaviours(BehaviourRegistry& registry) {
   registry.Register<ObstacleFuse>();
   registry.Register<TimedDestroy>();
   registry.Register<ObjectPooler>();
+  registry.Register<EnemySpawnPoint>();
   registry.Register<EnemiesManager>();
   registry.Register<PatrolEnemyCapsule>();
 }

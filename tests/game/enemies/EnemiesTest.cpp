@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/RegisterGame.h"
+#include "game/obstacles/EnemySpawnPoint.h"
 #include "game/obstacles/ObjectPooler.h"
 #include "game/people/EnemiesManager.h"
 #include "game/people/EnemyCapsule.h"
@@ -357,6 +358,49 @@ TEST_F(Enemies, ThePatrollingKindTurnsRoundAtAWallAhead) {
   EXPECT_GT(furthest, 1.3f) << "it walked up to the wall";
   EXPECT_LT(furthest, 2.4f - 0.5f) << "and turned before touching it";
   EXPECT_LT(prefab.GetTransform().Position().z, furthest - 1.0f);
+}
+
+TEST_F(Enemies, SpawnPointsStandPooledEnemiesInTheLevelAndHandThemBackWithIt) {
+  scene->Destroy(*holder);
+  SceneObject& shipped =
+      scene->Instantiate(t.engine->GetResources().Load("prefabs/obstacles/EnemyPool")->Root());
+  SceneObject& level = scene->CreateObject("Level");
+  auto spawnAt = [&](const char* name, const char* tag, const Vec3& at) -> EnemySpawnPoint& {
+    SceneObject& point = scene->CreateObject(name, &level);
+    point.GetTransform().SetPositionAndRotation(at, EulerDegrees(Vec3(0.0f, 90.0f, 0.0f)));
+    auto& spawn = point.AddComponent<EnemySpawnPoint>();
+    spawn.enemyTag = tag;
+    spawn.startMoving = true;
+    return spawn;
+  };
+  EnemySpawnPoint& red = spawnAt("Red", "EnemyRed", Vec3(3.0f, 1.0f, 2.0f));
+  EnemySpawnPoint& none = spawnAt("Nobody", "EnemyBlue", Vec3(0.0f, 1.0f, 0.0f));
+  t.Frames(2);
+  SceneObject* enemy = red.spawned.Get();
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_TRUE(enemy->ActiveInHierarchy());
+  EXPECT_EQ(enemy->Tag(), "EnemyRed");
+  const Vec3 at = enemy->GetTransform().Position();
+  EXPECT_NEAR(at.x, 3.0f, 0.05f);
+  EXPECT_NEAR(at.z, 2.0f, 0.05f);
+  EXPECT_TRUE(enemy->GetComponent<PatrolEnemyCapsule>()->moving);
+  EXPECT_EQ(EnemiesManager::Instance()->GetEnemiesWithinRadius(Vec3(3.0f, 1.0f, 2.0f), 1.0f).size(),
+            1u);
+  EXPECT_EQ(none.spawned.Get(), nullptr);
+  EXPECT_TRUE(none.tried);
+  t.Frames(30);
+  EXPECT_GT(enemy->GetTransform().Position().x, 3.2f) << "walks along the spawn point's facing";
+
+  scene->Destroy(level);  // the level goes: its enemies go back to the pool
+  t.Frames(1);
+  EXPECT_FALSE(enemy->ActiveSelf());
+  EXPECT_EQ(shipped.GetComponent<ObjectPooler>()->GetPooledObject("EnemyRed"),
+            shipped.GetComponent<ObjectPooler>()->pooledObjects[6].Get());
+
+  scene->Destroy(shipped);  // and a pool that goes takes its copies along
+  t.Frames(1);
+  for (const auto& root : scene->Roots())
+    EXPECT_NE(root->Name().rfind("Enemy", 0), 0u) << root->Name();
 }
 
 TEST(EnemyPoolData, BadRowsNameTheFileTheFieldAndTheProblem) {

@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/tween/Tween.h"
 #include "support/TestEngine.h"
 
 namespace rl::game {
@@ -156,6 +157,26 @@ TEST_F(Obstacles, OnlyABombContactPushesAPlainObstacleWhichVanishesThreeSecondsL
   t.Frames(100);  // three seconds after the hit
   EXPECT_FALSE(hit.Owner().ActiveSelf());
   EXPECT_TRUE(bumped.Owner().ActiveSelf());
+}
+
+TEST_F(Obstacles, AGrowingBombSphereShovesTheCratesItReaches) {
+  ObstacleController& near = Crate(Vec3(2.2f, 0.5f, 0.0f));
+  ObstacleController& far = Crate(Vec3(0.0f, 0.5f, 7.0f));
+  Go();
+  // The static bomb's blast: a kinematic "Bomb" sphere whose radius a tween grows in game time.
+  SceneObject& sphere = scene->CreateObject("BlastSphere");
+  sphere.SetTag("Bomb");
+  sphere.GetTransform().SetPosition(Vec3(0.0f, 0.5f, 0.0f));
+  SphereCollider& volume = sphere.AddComponent<SphereCollider>();
+  volume.SetRadius(0.5f);
+  sphere.AddComponent<Rigidbody>().SetKinematic(true);
+  Tween::Float(
+      *scene, [&volume] { return volume.Radius(); }, [&volume](float r) { volume.SetRadius(r); },
+      4.0f, 1.0f);
+  t.Frames(60);
+  EXPECT_TRUE(near.pushed);
+  EXPECT_GT(near.GetTransform().Position().x, 2.4f) << "the sphere itself shoves it";
+  EXPECT_FALSE(far.pushed);
 }
 
 TEST_F(Obstacles, ASecondPushDoesNotPostponeTheFirstAndAResetDoesNotCancelIt) {
@@ -330,9 +351,9 @@ TEST_F(Obstacles, TheBlastSphereLightsTheFuseOfAnExplosiveObstacle) {
   volume.SetTrigger(true);
   volume.SetRadius(0.5f);
   SceneObject& bomb = scene->CreateObject("Bomb");
-  bomb.SetTag("Bomb");
+  bomb.SetTag("Ball");
   bomb.GetTransform().SetPosition(Vec3(-6.0f, 2.5f, 0.0f));
-  bomb.AddComponent<SphereCollider>().SetRadius(1.0f);  // a static "Bomb" volume on a barrel
+  bomb.AddComponent<SphereCollider>().SetRadius(1.0f);  // a volume of another tag on a barrel
   t.Frames(3);
   EXPECT_TRUE(first.Owner().ActiveSelf());
 
