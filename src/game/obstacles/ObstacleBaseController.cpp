@@ -34,6 +34,12 @@ void ObstacleBaseController::ResetPosition() {
   Owner().SetActive(true);
   GetTransform().SetPosition(startPos);
   GetTransform().SetRotation(startRotation);
+  // Standing means standing still: a crate reset in mid-flight would otherwise fly on from its
+  // start pose, and a body switched off keeps the speed it had for when it comes back.
+  if (Rigidbody* body = rb.Get()) {
+    body->SetVelocity(Vec3(0.0f));
+    body->SetAngularVelocity(Vec3(0.0f));
+  }
 }
 
 }  // namespace rl::game

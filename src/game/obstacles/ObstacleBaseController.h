@@ -30,7 +30,7 @@ class ObstacleBaseController : public Behaviour {
   virtual void Push() = 0;
   /// Sets the obstacle off.
   virtual void Detonate() = 0;
-  /// Visible again, at the pose it had when it was created.
+  /// Visible again, at the pose it had when it was created, and at rest.
   void ResetPosition();
 
   void OnCreate() override;

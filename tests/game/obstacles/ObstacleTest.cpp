@@ -296,6 +296,21 @@ TEST_F(Obstacles, ExplosiveObstaclesDetonateInAChainAndPushTheEnemiesAround) {
   for (auto* o : {&a, &b, &c}) EXPECT_TRUE(o->Owner().ActiveSelf());
 }
 
+TEST_F(Obstacles, AnObstacleResetInMidFlightStandsStillAtItsStartPose) {
+  ObstacleController& crate = Crate(Vec3(0.0f, 0.5f, 0.0f));
+  Go();
+  crate.rb->SetVelocity(Vec3(0.0f, 8.0f, 6.0f));
+  t.Frames(10);
+  ASSERT_GT(crate.GetTransform().Position().y, 1.0f);
+  crate.Owner().SetActive(false);  // vanished in mid-flight
+  manager->ResetPositions();
+  t.Frames(20);
+  const Vec3 at = crate.GetTransform().Position();
+  EXPECT_NEAR(at.y, 0.5f, 0.02f);
+  EXPECT_NEAR(at.z, 0.0f, 0.02f);
+  EXPECT_LT(glm::length(crate.rb->Velocity()), 0.05f);
+}
+
 TEST_F(Obstacles, AnObstacleSetOffByANestedDetonationGoesOffAgainInTheEarlierList) {
   RecordingPool(2);
   // All three within each other's radius; A lists [B, C], B sets C off, then A's turn for C.
