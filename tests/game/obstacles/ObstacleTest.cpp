@@ -380,6 +380,30 @@ TEST_F(Obstacles, TheBlastSphereLightsTheFuseOfAnExplosiveObstacle) {
   EXPECT_EQ(Explosions(), 2);
 }
 
+TEST_F(Obstacles, TheShippedYardGoesUpInAChainThatKillsItsEnemies) {
+  SceneObject& yard = Prefab("prefabs/obstacles/ObstacleYard", Vec3(0.0f), nullptr);
+  t.Frames(3);
+  auto& yardManager = *yard.GetComponent<ObstacleManager>();
+  ASSERT_EQ(yardManager.obstacleBaseControllers.size(), 6u);
+  EnemiesManager& enemies = *EnemiesManager::Instance();
+  ASSERT_EQ(enemies.GetEnemiesWithinRadius(Vec3(0.0f), 50.0f).size(), 3u);
+
+  SceneObject& sphere = scene->CreateObject("BlastSphere");
+  sphere.SetTag("AccidentObject");
+  sphere.GetTransform().SetPosition(Vec3(-1.0f, 0.5f, -3.0f));
+  SphereCollider& volume = sphere.AddComponent<SphereCollider>();
+  volume.SetTrigger(true);
+  volume.SetRadius(3.0f);  // reaches the first barrel, 3.6 away at its near corner
+  t.Frames(2);
+  EXPECT_EQ(Explosions(), 3);
+  EXPECT_EQ(enemies.DiedEnemies(), 3);
+  t.Frames(105);
+  EXPECT_TRUE(enemies.GetEnemiesWithinRadius(Vec3(0.0f), 50.0f).empty()) << "gone after dying";
+  for (const char* crate : {"Crate1", "Crate2", "Crate3"}) {
+    EXPECT_TRUE(yard.FindChild(crate)->ActiveSelf()) << crate;
+  }
+}
+
 TEST_F(Obstacles, ADetonationWithoutRegistryEffectOrManagerStillTakesTheObstacleOut) {
   SceneObject& loose = scene->CreateObject("Loose");
   ExplosiveObstacleController& alone = loose.AddComponent<ExplosiveObstacleController>();
