@@ -26,7 +26,8 @@ constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 
 void CollectParts(SceneObject& object, std::vector<BodyPart>& parts) {
   if (!object.ActiveInHierarchy()) return;
-  parts.push_back(BodyPart{&object.GetTransform(), Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)});
+  parts.push_back(
+      BodyPart{&object.GetTransform(), &object, Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)});
   for (const auto& child : object.Children()) CollectParts(*child, parts);
 }
 
@@ -56,7 +57,9 @@ void RagdollHelper::Describe(FieldList<RagdollHelper>& f) {
 }
 
 void RagdollHelper::OnCreate() {
-  rigidbodies_ = Owner().GetComponentsInChildren<Rigidbody>();
+  rigidbodies_.clear();
+  for (Rigidbody* body : Owner().GetComponentsInChildren<Rigidbody>())
+    rigidbodies_.emplace_back(body);
   SetKinematic(true);
   bodyParts_.clear();
   CollectParts(Owner(), bodyParts_);
@@ -65,23 +68,26 @@ void RagdollHelper::OnCreate() {
 }
 
 void RagdollHelper::SetKinematic(bool value) {
-  for (Rigidbody* body : rigidbodies_) body->SetKinematic(value);
+  for (const Ref<Rigidbody>& body : rigidbodies_) {
+    if (body) body->SetKinematic(value);  // a bone may have been destroyed since
+  }
 }
 
 void RagdollHelper::SetRagdolled(bool value) {
   if (value) {
     if (state_ != RagdollState::Animated) return;
     SetKinematic(false);
-    if (anim_ != nullptr) anim_->SetEnabled(false);
+    if (anim_) anim_->SetEnabled(false);
     state_ = RagdollState::Ragdolled;
     return;
   }
   if (state_ != RagdollState::Ragdolled) return;
   SetKinematic(true);
   ragdollingEndTime_ = GetEngine().GetTime().Elapsed();
-  if (anim_ != nullptr) anim_->SetEnabled(true);
+  if (anim_) anim_->SetEnabled(true);
   state_ = RagdollState::BlendToAnim;
   for (BodyPart& part : bodyParts_) {
+    if (!part.object) continue;
     part.storedRotation = part.transform->Rotation();
     part.storedPosition = part.transform->Position();
   }
@@ -89,17 +95,17 @@ void RagdollHelper::SetRagdolled(bool value) {
       0.5f * (BonePosition(HumanBone::LeftFoot) + BonePosition(HumanBone::RightFoot));
   ragdolledHeadPosition_ = BonePosition(HumanBone::Head);
   ragdolledHipPosition_ = BonePosition(HumanBone::Hips);
-  if (anim_ != nullptr) anim_->SetBool(kGetUpFromBack, true);
+  if (anim_) anim_->SetBool(kGetUpFromBack, true);
 }
 
 Vec3 RagdollHelper::BonePosition(HumanBone bone) const {
   // A rig without the role gives the root's position, so a partial body still blends.
-  SceneObject* object = rig_ != nullptr ? rig_->Bone(bone) : nullptr;
+  SceneObject* object = rig_ ? rig_->Bone(bone) : nullptr;
   return object != nullptr ? object->GetTransform().Position() : GetTransform().Position();
 }
 
 void RagdollHelper::LateUpdate() {
-  if (anim_ != nullptr) anim_->SetBool(kGetUpFromBack, false);
+  if (anim_) anim_->SetBool(kGetUpFromBack, false);
   if (state_ != RagdollState::BlendToAnim) return;
 
   const double now = GetEngine().GetTime().Elapsed();
@@ -111,11 +117,11 @@ void RagdollHelper::LateUpdate() {
                  0.0f, 1.0f);
   Transform* root = &GetTransform();
   Transform* hips = nullptr;
-  if (rig_ != nullptr) {
+  if (rig_) {
     if (SceneObject* bone = rig_->Bone(HumanBone::Hips)) hips = &bone->GetTransform();
   }
   for (const BodyPart& part : bodyParts_) {
-    if (part.transform == root) continue;
+    if (!part.object || part.transform == root) continue;
     if (part.transform == hips) {
       part.transform->SetPosition(Lerp(part.transform->Position(), part.storedPosition, amount));
     }

@@ -19,6 +19,7 @@ enum class RagdollState { Animated = 0, Ragdolled = 1, BlendToAnim = 2 };
 /// One transform of a ragdoll body with the world pose it came to rest in.
 struct BodyPart {
   Transform* transform = nullptr;
+  Ref<SceneObject> object;  ///< the transform's object: empty once it has gone
   Vec3 storedPosition{0.0f};
   Quat storedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -59,9 +60,9 @@ class RagdollHelper final : public Behaviour {
   Vec3 ragdolledHeadPosition_{0.0f};
   Vec3 ragdolledFeetPosition_{0.0f};
   std::vector<BodyPart> bodyParts_;
-  Animator* anim_ = nullptr;
-  HumanoidRig* rig_ = nullptr;
-  std::vector<Rigidbody*> rigidbodies_;
+  Ref<Animator> anim_;
+  Ref<HumanoidRig> rig_;
+  std::vector<Ref<Rigidbody>> rigidbodies_;
 };
 
 }  // namespace rl::game

@@ -34,7 +34,17 @@ void Stickman::Describe(FieldList<Stickman>& f) {
 void Stickman::OnCreate() {
   animator_ = GetComponentInChildren<Animator>();
   capsuleCollider_ = GetComponent<CapsuleCollider>();
-  rigidbodies_ = Owner().GetComponentsInChildren<Rigidbody>();
+  rigidbodies_.clear();
+  for (Rigidbody* body : Owner().GetComponentsInChildren<Rigidbody>())
+    rigidbodies_.emplace_back(body);
+}
+
+Animator* Stickman::GetAnimator() const {
+  return animator_.Get();
+}
+
+CapsuleCollider* Stickman::GetCapsuleCollider() const {
+  return capsuleCollider_.Get();
 }
 
 void Stickman::Update() {

@@ -32,9 +32,9 @@ class Stickman : public Behaviour {
 
   /// The ray down of the last frame hit ground within 0.5 units.
   bool IsGrounded() const { return isGrounded_; }
-  Animator* GetAnimator() const { return animator_; }
-  CapsuleCollider* GetCapsuleCollider() const { return capsuleCollider_; }
-  const std::vector<Rigidbody*>& Rigidbodies() const { return rigidbodies_; }
+  Animator* GetAnimator() const;
+  CapsuleCollider* GetCapsuleCollider() const;
+  const std::vector<Ref<Rigidbody>>& Rigidbodies() const { return rigidbodies_; }
 
   void OnCreate() override;
   void Update() override;
@@ -46,9 +46,9 @@ class Stickman : public Behaviour {
   virtual void TriggerEnter(Collider& /*other*/) {}
 
  private:
-  Animator* animator_ = nullptr;
-  CapsuleCollider* capsuleCollider_ = nullptr;
-  std::vector<Rigidbody*> rigidbodies_;
+  Ref<Animator> animator_;
+  Ref<CapsuleCollider> capsuleCollider_;
+  std::vector<Ref<Rigidbody>> rigidbodies_;
   bool isGrounded_ = true;
   double checkInterval_ = 1.0;  ///< game time at which the once-a-second hook is next due
 };

@@ -92,6 +92,7 @@ float Animator::FadeWeight() const {
 
 void Animator::Step(float seconds) {
   if (!machine_ || state_ < 0) return;
+  if (!rig_) rig_ = GetComponent<HumanoidRig>();  // a rig added after the animator
   TakeTransition();
   stateTime_ += seconds;
   if (fadeTime_ > 0.0f) {

@@ -65,7 +65,7 @@ class Animator final : public Behaviour {
 
   std::vector<Parameter> parameters_;
   std::shared_ptr<const AnimatorController> machine_;
-  HumanoidRig* rig_ = nullptr;
+  Ref<HumanoidRig> rig_;
   int state_ = -1;
   float stateTime_ = 0.0f;
   float fadeTime_ = 0.0f;           ///< game seconds the running cross-fade lasts; 0 when none runs

@@ -181,3 +181,21 @@ TEST(RagdollSwitch, TheRootLandsUnderTheHipsNoLowerThanTheFloorHeight) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST(RagdollSwitch, ABoneDestroyedMeanwhileIsLeftOutOfSwitchAndBlend) {
+  RagdollScene s;
+  s.t.Frames(2);
+  s.scene->Destroy(s.BoneT(HumanBone::LeftLowerArm).Owner());
+  s.t.Frames(1);
+  s.helper->SetRagdolled(true);
+  s.t.Frames(30);
+  s.helper->SetRagdolled(false);
+  s.t.Frames(40);
+  EXPECT_EQ(s.helper->State(), game::RagdollState::Animated);
+}
+
+}  // namespace
+}  // namespace rl::test

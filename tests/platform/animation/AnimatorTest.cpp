@@ -163,6 +163,21 @@ TEST(Animator, ABrokenControllerIsLoggedWithItsFileAndThePoseIsLeftAlone) {
   EXPECT_EQ(body.animator->CurrentState(), "");
 }
 
+TEST(Animator, ARigAddedAfterTheAnimatorIsStillDriven) {
+  TestEngine t{0.1f, RL_TEST_DATA_DIR};
+  RegisterAnimationBehaviours(t.engine->Registry());
+  Scene& scene = t.NewScene();
+  SceneObject& root = scene.CreateObject("Body");
+  SceneObject& arm = scene.CreateObject("LeftUpperArm", &root);
+  auto made = std::make_unique<Animator>();
+  made->controller = "animations/Arm";
+  auto& animator = static_cast<Animator&>(root.AddBehaviour(std::move(made)));
+  root.AddComponent<HumanoidRig>();
+  animator.SetBool("Raise", true);
+  t.Frames(10);
+  EXPECT_NEAR(ToEulerDegrees(arm.GetTransform().LocalRotation()).z, -90.0f, 0.01f);
+}
+
 TEST(AnimationLibrary, BadFilesNameTheFileTheFieldAndTheFault) {
   TestEngine t{0.1f, RL_TEST_DATA_DIR};
   struct Case {
