@@ -13,6 +13,7 @@
 #include "game/people/EnemiesManager.h"
 #include "game/people/EnemyCapsule.h"
 #include "platform/core/AssetError.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateRef.h"
@@ -158,6 +159,19 @@ TEST_F(Enemies, ThePoolSwitchesOffAndReportsActiveCopiesByTag) {
   EXPECT_FALSE(pool->IsActiveObjectAvailable("Crate"));
   pool->MakeObjectInactive("Barrel");
   EXPECT_FALSE(pool->IsActiveObjectsAvailable(Tags{"Crate", "Barrel"}));
+}
+
+TEST_F(Enemies, AnEnemyTaggedCopyWithoutAnEnemyBehaviourIsPooledButNotRegistered) {
+  LogCapture log(t.engine->GetLog());
+  Row("Decoy", "EnemyRed", 2, false);
+  Row("Red", "EnemyRed", 1, false, true);
+  t.Frames(1);
+  EXPECT_EQ(pool->pooledObjects.size(), 3u);
+  ASSERT_EQ(pool->enemies.size(), 1u);
+  EXPECT_EQ(pool->enemies[0].first->Name(), "Red");
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Pool: ObjectPooler: template \"Decoy\" is tagged "
+                                                "\"EnemyRed\" but has no EnemyCapsule; its copies "
+                                                "are not enemies"});
 }
 
 TEST_F(Enemies, TheRegistryFindsEnemiesInPlayStrictlyWithinTheRadius) {
@@ -361,6 +375,7 @@ TEST_F(Enemies, ThePatrollingKindTurnsRoundAtAWallAhead) {
 }
 
 TEST_F(Enemies, SpawnPointsStandPooledEnemiesInTheLevelAndHandThemBackWithIt) {
+  LogCapture log(t.engine->GetLog());
   scene->Destroy(*holder);
   SceneObject& shipped =
       scene->Instantiate(t.engine->GetResources().Load("prefabs/obstacles/EnemyPool")->Root());
@@ -388,6 +403,8 @@ TEST_F(Enemies, SpawnPointsStandPooledEnemiesInTheLevelAndHandThemBackWithIt) {
             1u);
   EXPECT_EQ(none.spawned.Get(), nullptr);
   EXPECT_TRUE(none.tried);
+  EXPECT_EQ(log.lines, std::vector<std::string>{
+                           "Nobody: EnemySpawnPoint: no idle \"EnemyBlue\" left in the pool"});
   t.Frames(30);
   EXPECT_GT(enemy->GetTransform().Position().x, 3.2f) << "walks along the spawn point's facing";
 
