@@ -37,8 +37,9 @@ class PoseProbe final : public Behaviour {
     rotations.clear();
     positions.clear();
     for (const game::BodyPart& part : body->BodyParts()) {
-      rotations.push_back(part.transform->Rotation());
-      positions.push_back(part.transform->Position());
+      const bool alive = static_cast<bool>(part.object);
+      rotations.push_back(alive ? part.transform->Rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f));
+      positions.push_back(alive ? part.transform->Position() : Vec3(0.0f));
     }
   }
 };
