@@ -71,9 +71,9 @@ class EnemyCapsule : public Behaviour {
 
 /// The enemy kind the levels use: a capsule that, while moving, walks back and forth along its
 /// facing, turning round every `patrolSeconds` whole seconds of game time, or earlier when a ray
-/// ahead meets something solid. A blast pushes it over
-/// and kills it; a collider tagged "AccidentObject" entering it (a blast sphere) kills it as a
-/// mega strike, pushed away from that collider with the capsule's own force and radius.
+/// ahead meets something solid. A blast pushes it over and kills it; a collider tagged
+/// "AccidentObject" entering it (a blast sphere) kills it as a mega strike, pushed away from that
+/// collider with the capsule's own force and radius.
 class PatrolEnemyCapsule : public EnemyCapsule {
   RL_BEHAVIOUR(PatrolEnemyCapsule, EnemyCapsule)
  public:

@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestEngine.h"
 
@@ -418,6 +419,27 @@ TEST_F(Enemies, SpawnPointsStandPooledEnemiesInTheLevelAndHandThemBackWithIt) {
   t.Frames(1);
   for (const auto& root : scene->Roots())
     EXPECT_NE(root->Name().rfind("Enemy", 0), 0u) << root->Name();
+}
+
+TEST_F(Enemies, TheAccidentsBlastSphereKillsAPatrollingEnemyAsAMegaStrike) {
+  SceneObject& enemy =
+      scene->Instantiate(t.engine->GetResources().Load("prefabs/obstacles/EnemyRed")->Root(),
+                         Vec3(0.0f, 1.0f, 0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  auto& kind = *enemy.GetComponent<PatrolEnemyCapsule>();
+  SceneObject& sphere = scene->CreateObject("BlastSphere");
+  sphere.SetTag("AccidentObject");
+  sphere.GetTransform().SetPosition(Vec3(-2.0f, 0.5f, 0.0f));
+  SphereCollider& volume = sphere.AddComponent<SphereCollider>();
+  volume.SetTrigger(true);
+  volume.SetRadius(0.5f);
+  t.Frames(3);
+  EXPECT_FALSE(kind.enemyDied);
+  volume.SetRadius(1.8f);
+  t.Frames(2);
+  EXPECT_TRUE(kind.enemyDied);
+  EXPECT_EQ(manager->DiedEnemies(), 0) << "a mega strike is not counted";
+  EXPECT_EQ(enemy.GetComponent<MeshRenderer>()->GetColor("_BaseColor"), kind.white);
+  EXPECT_GT(enemy.GetComponent<Rigidbody>()->Velocity().x, 0.0f) << "thrown away from the sphere";
 }
 
 TEST(EnemyPoolData, BadRowsNameTheFileTheFieldAndTheProblem) {
