@@ -6,6 +6,7 @@
 #include "game/levels/CameraController.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace rl::test {
 namespace {
@@ -148,17 +149,23 @@ TEST(HeroRun, TheAccidentObjectTouchingTheRunningHeroRaisesOnePlayerDie) {
   EXPECT_EQ(carried.Owner().Parent(), &f.Find("Allies"));
 }
 
-// The level reset: back at point1, no run alive, nobody held, allies back in place.
+// The level reset: back at point1, no run alive, nobody held, allies back in place, and the
+// trail starts afresh instead of streaking across the jump.
 TEST(HeroRun, AResetDuringARunPutsEverythingBack) {
   HeroFixture f(RL_TEST_DATA_DIR, 0.5f);
+  auto& trail = f.hero->Owner().AddComponent<TrailRenderer>();
+  f.hero->trail = &trail;
   f.StartLevel();
   f.Line().Point2()->GetTransform().SetPosition(Vec3(3, 0, 5));
   f.Frames(1);
   f.Lift();
   f.Frames(18);
   ASSERT_EQ(f.hero->currentHeldEnemies.size(), 1u);
+  ASSERT_FALSE(trail.Points().empty());
 
   f.controller->ResetLevel();
+  EXPECT_TRUE(trail.Points().empty());
+  EXPECT_TRUE(trail.Enabled());
   EXPECT_FALSE(f.hero->isRunning);
   EXPECT_FALSE(f.hero->currentMovement.IsActive());
   EXPECT_TRUE(f.hero->currentHeldEnemies.empty());
