@@ -153,6 +153,36 @@ void BM_RenderLevel540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevel540x960)->Arg(4)->Arg(1)->ArgName("samples")->Unit(benchmark::kMillisecond);
 
+/// The renderer's frame for the shipped game itself: the main scene with its first level loaded,
+/// the overlay shown, 300 frames in.
+void BM_RenderGameFrame540x960(benchmark::State& state) {
+  HeadlessHost host(540, 960, 1);
+  EngineConfig engineConfig;
+  engineConfig.assetsDir = RL_ASSETS_DIR;
+  engineConfig.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench-game";
+  std::filesystem::remove_all(engineConfig.dataDir);
+  std::filesystem::create_directories(engineConfig.dataDir);
+  Engine engine(std::move(engineConfig));
+  engine.GetSystem<Input>().SetScreenSize(Vec2(540, 960));
+  game::RegisterGameBehaviours(engine.Registry());
+  RendererConfig config;
+  config.assetsDir = RL_ASSETS_DIR;
+  Renderer& renderer = engine.GetSystem<Renderer>(config);
+  renderer.SetTarget(host.Framebuffer(), 540, 960);
+  engine.LoadScene("MainScene");
+  engine.RunFrames(300);
+  for (auto _ : state) {
+    renderer.Render(engine.ActiveScene());
+    gl::glFinish();
+  }
+  const RenderStats& s = renderer.LastFrameStats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["meshes"] = s.meshInstances;
+  state.counters["triangles"] = s.triangles;
+  state.counters["uiItems"] = s.uiItems;
+}
+BENCHMARK(BM_RenderGameFrame540x960)->Unit(benchmark::kMillisecond);
+
 /// From nothing to the first rendered frame of the real game, as `rescue-line --headless
 /// --frames 1` does it: EGL context, engine, shaders, glyph atlas, the boot scene, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
