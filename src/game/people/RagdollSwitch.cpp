@@ -19,8 +19,6 @@ RL_DEFINE_BEHAVIOUR(RagdollHelper)
 namespace {
 
 constexpr const char* kGetUpFromBack = "GetUpFromBack";
-/// The lowest the root may be put when the body gets up (scene units): the floor of the levels.
-constexpr float kLowestRootHeight = 4.896999f;
 /// Every layer but 2, the layer that rays pass through.
 constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 
@@ -53,7 +51,8 @@ Vec3 Flat(Vec3 v) {
 
 void RagdollHelper::Describe(FieldList<RagdollHelper>& f) {
   f.Field("ragdollToAnimBlendTime", &RagdollHelper::ragdollToAnimBlendTime)
-      .Field("animToGetUpTransitionTime", &RagdollHelper::animToGetUpTransitionTime);
+      .Field("animToGetUpTransitionTime", &RagdollHelper::animToGetUpTransitionTime)
+      .Field("lowestRootHeight", &RagdollHelper::lowestRootHeight);
 }
 
 void RagdollHelper::OnCreate() {
@@ -138,7 +137,7 @@ void RagdollHelper::AlignRoot() {
   // The ray starts no lower than the resting hips: the root itself may sit a little below the
   // surface the body lies on, and a ray that starts inside the ground does not see it.
   const Vec3 rayOrigin(newRoot.x, std::max(newRoot.y, ragdolledHipPosition_.y), newRoot.z);
-  newRoot.y = kLowestRootHeight;
+  newRoot.y = lowestRootHeight;
   if (PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>()) {
     for (const RaycastHit& hit :
          world->RaycastAll(rayOrigin, Vec3(0.0f, -1.0f, 0.0f),

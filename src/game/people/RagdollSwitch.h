@@ -37,6 +37,9 @@ class RagdollHelper final : public Behaviour {
   float ragdollToAnimBlendTime = 0.5f;
   /// Seconds after a switch-off during which the rest pose is held and the root aligned.
   float animToGetUpTransitionTime = 0.05f;
+  /// The lowest world height the root is put at when the body gets up, whatever lies below:
+  /// the floor height of the levels the body stands in (scene units).
+  float lowestRootHeight = 4.896999f;
 
   /// True unless the body is animated, so also while it blends back.
   bool Ragdolled() const { return state_ != RagdollState::Animated; }

@@ -154,15 +154,25 @@ TEST(RagdollSwitch, TheBlendBackTakesLongerInRealTimeInSlowMotion) {
 }
 
 TEST(RagdollSwitch, TheRootLandsUnderTheHipsNoLowerThanTheFloorHeight) {
+  EXPECT_FLOAT_EQ(game::RagdollHelper().lowestRootHeight, 4.896999f);
   struct Case {
+    float lowest;
     float groundTop;
     bool withGround;
     float rootY;
   };
-  const Case cases[] = {{5.0f, false, 4.896999f}, {3.0f, true, 4.896999f}, {6.0f, true, 6.0f}};
+  const Case cases[] = {{4.896999f, 5.0f, false, 4.896999f},
+                        {4.896999f, 3.0f, true, 4.896999f},
+                        {4.896999f, 6.0f, true, 6.0f},
+                        {0.0f, 0.0f, true, 0.0f},  // the shipped rig in a level on the ground
+                        {0.0f, 2.0f, false, 0.0f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.groundTop);
+    SCOPED_TRACE(testing::Message() << c.lowest << " " << c.groundTop);
     RagdollScene s(c.groundTop, c.withGround);
+    if (c.lowest == 0.0f) {
+      EXPECT_EQ(s.helper->lowestRootHeight, 0.0f);
+    }
+    s.helper->lowestRootHeight = c.lowest;
     s.t.Frames(2);
     s.helper->SetRagdolled(true);
     // Shove the body sideways so the ragdoll comes to rest away from where the root stood.
