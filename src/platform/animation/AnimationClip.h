@@ -9,6 +9,28 @@
 #include "platform/animation/HumanoidRig.h"
 #include "platform/core/Math.h"
 
+// Animation assets are JSON files under assets/animations/.
+//
+// A clip: the length in game seconds and, per bone (by its HumanBone name), keys [time, x, y, z]
+// with strictly increasing times from 0 to the length; rotations are local Euler degrees (as in
+// scene files), positions local scene units. A bone without keys keeps its rest pose.
+//
+//   {"length": 0.6, "bones": {
+//     "Hips": {"rotation": [[0, 0, 8, 0], [0.6, 0, 8, 0]], "position": [[0, 0, 0.94, 0]]},
+//     "LeftUpperLeg": {"rotation": [[0, -40, 0, 0], [0.3, 35, 0, 0], [0.6, -40, 0, 0]]}}}
+//
+// A controller: the bool parameters it uses, its states (the first is the entry state) and its
+// transitions, tried in file order once per animation step; the first that holds is taken.
+// "from" is a state or "Any" (any state but the target); "when" lists bools and their values;
+// "atEnd" also waits until a non-looping state's clip has played to its end; "fade" is the
+// cross-fade in game seconds.
+//
+//   {"parameters": ["IsRunning"],
+//    "states": [{"name": "Idle", "clip": "animations/Idle", "loop": true},
+//               {"name": "Run", "clip": "animations/Run"}],
+//    "transitions": [{"from": "Idle", "to": "Run", "when": {"IsRunning": true}, "fade": 0.15},
+//                    {"from": "Run", "to": "Idle", "when": {"IsRunning": false}, "fade": 0.15}]}
+
 namespace rl {
 
 class Resources;
