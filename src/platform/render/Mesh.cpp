@@ -171,15 +171,15 @@ MeshData MakePrimitive(MeshPrimitive primitive) {
     case MeshPrimitive::Box:
       return Box();
     case MeshPrimitive::Sphere:
-      return Rounded(0.5f, 0.0f, 20, 14);
+      return Rounded(0.5f, 0.0f, 18, 12);
     case MeshPrimitive::Capsule:
-      return Rounded(0.5f, 0.5f, 20, 14);
+      return Rounded(0.5f, 0.5f, 16, 12);
     case MeshPrimitive::Cylinder:
-      return Cylinder(24);
+      return Cylinder(18);
     case MeshPrimitive::Plane:
       return Plane();
     case MeshPrimitive::RoundedBox:
-      return RoundedBox(0.15f, 6);
+      return RoundedBox(0.15f, 4);
     case MeshPrimitive::Mesh:
       break;
   }
