@@ -4,6 +4,8 @@
 #include "game/accidents/AccidentMovingObject.h"
 #include "game/accidents/AccidentStaticBomb.h"
 #include "game/accidents/AccidentTwoObjects.h"
+#include "game/accidents/NewAccidentController.h"
+#include "game/accidents/NewAccidentObject.h"
 #include "platform/core/BehaviourRegistry.h"
 
 namespace rl::game {
@@ -13,6 +15,8 @@ void RegisterAccidentBehaviours(BehaviourRegistry& registry) {
   registry.Register<AccidentMovingObject>();
   registry.Register<AccidentTwoObjects>();
   registry.Register<AccidentStaticBomb>();
+  registry.Register<NewAccidentController>();
+  registry.Register<NewAccidentObject>();
 }
 
 }  // namespace rl::game

@@ -7,6 +7,8 @@
 #include "game/accidents/AccidentMovingObject.h"
 #include "game/accidents/AccidentStaticBomb.h"
 #include "game/accidents/AccidentTwoObjects.h"
+#include "game/accidents/NewAccidentController.h"
+#include "game/accidents/NewAccidentObject.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -317,6 +319,55 @@ TEST(AccidentController, AResetRightAfterCreationNeedsNoStageAndALevelWithoutMar
   accident.AccidentNear();
   accident.AccidentFinished();
   accident.ResetPositions();
+}
+
+TEST(SplitAccident, TheObjectPlaysItsStagesAndEachHalfResetsOnlyWhatIsItsOwn) {
+  AccidentFixture f;
+  f.Load(4);
+  EXPECT_EQ(f.levels->CurrentAccidentController(), nullptr);  // never registered
+  SceneObject* level = f.levels->CurrentLevelInstance();
+  auto* controller = level->GetComponentInChildren<game::NewAccidentController>();
+  auto* rock = level->GetComponentInChildren<game::NewAccidentObject>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(rock, nullptr);
+  Transform& t = rock->GetTransform();
+  ExpectNear(t.Position(), Vec3(-10, 1, 3), 1e-6f);
+
+  rock->OnAccidentStarted();
+  EXPECT_EQ(f.RootsNamed("Flash"), 1);
+  // The move lasts 2 s, the turn 4 s: after the move the rock stands still but still turns.
+  f.RealSeconds(2.5f);
+  ExpectNear(t.Position(), Vec3(10, 1, 3), 1e-4f);
+  const Vec3 facing = t.Rotation() * Vec3(1, 0, 0);
+  f.RealSeconds(0.5f);
+  EXPECT_GT(glm::length(t.Rotation() * Vec3(1, 0, 0) - facing), 0.1f);
+
+  // Stage 2 from where it is, 1 higher, without slow motion or a camera cut.
+  rock->OnAccidentNear();
+  EXPECT_FALSE(rock->sequence1.IsActive());
+  EXPECT_FALSE(rock->objectsToHide[0]->ActiveSelf());
+  EXPECT_EQ(f.RootsNamed("Flash"), 2);
+  EXPECT_EQ(f.TimeScale(), 1.0f);
+  f.RealSeconds(2.2f);
+  ExpectNear(t.Position(), Vec3(10, 2, 3), 1e-4f);
+
+  // The object's reset leaves the shared state alone; the controller's restores only that.
+  game::TimeControl::Instance->SetTimescale(0.5f);
+  game::AccidentController::SwitchCamera(game::CameraView::Point1);
+  rock->ResetPositions();
+  ExpectNear(t.Position(), Vec3(-10, 1, 3), 1e-6f);
+  EXPECT_TRUE(rock->objectsToHide[0]->ActiveSelf());
+  EXPECT_EQ(f.RootsNamed("Flash"), 0);
+  EXPECT_EQ(f.TimeScale(), 0.5f);
+  EXPECT_EQ(f.LiveView(), kPoint1);
+  rock->OnAccidentStarted();
+  f.RealSeconds(0.5f);
+  const Vec3 moving = t.Position();
+  controller->ResetPositions();
+  EXPECT_EQ(f.TimeScale(), 1.0f);
+  EXPECT_EQ(f.LiveView(), kMain);
+  f.Frames(5);
+  EXPECT_GT(t.Position().x, moving.x);  // the object's stage goes on
 }
 
 }  // namespace
