@@ -22,11 +22,17 @@ constexpr const char* kGetUpFromBack = "GetUpFromBack";
 /// Every layer but 2, the layer that rays pass through.
 constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 
-void CollectParts(SceneObject& object, std::vector<BodyPart>& parts) {
+void CollectParts(SceneObject& object, const HumanoidRig* rig, bool isRoot,
+                  std::vector<BodyPart>& parts) {
   if (!object.ActiveInHierarchy()) return;
-  parts.push_back(
-      BodyPart{&object.GetTransform(), &object, Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)});
-  for (const auto& child : object.Children()) CollectParts(*child, parts);
+  BodyPart part;
+  part.transform = &object.GetTransform();
+  part.object = &object;
+  part.animated = isRoot || (rig != nullptr && HumanBoneFromName(object.Name()) &&
+                             rig->Bone(*HumanBoneFromName(object.Name())) == &object);
+  part.restLocalRotation = object.GetTransform().LocalRotation();
+  parts.push_back(part);
+  for (const auto& child : object.Children()) CollectParts(*child, rig, false, parts);
 }
 
 /// The rotation that turns unit vector `from` into unit vector `to` by the shortest arc; none
@@ -60,10 +66,10 @@ void RagdollHelper::OnCreate() {
   for (Rigidbody* body : Owner().GetComponentsInChildren<Rigidbody>())
     rigidbodies_.emplace_back(body);
   SetKinematic(true);
-  bodyParts_.clear();
-  CollectParts(Owner(), bodyParts_);
   anim_ = GetComponent<Animator>();
   rig_ = GetComponent<HumanoidRig>();
+  bodyParts_.clear();
+  CollectParts(Owner(), rig_.Get(), true, bodyParts_);
 }
 
 void RagdollHelper::SetKinematic(bool value) {
@@ -121,6 +127,7 @@ void RagdollHelper::LateUpdate() {
   }
   for (const BodyPart& part : bodyParts_) {
     if (!part.object || part.transform == root) continue;
+    if (!part.animated) part.transform->SetLocalRotation(part.restLocalRotation);
     if (part.transform == hips) {
       part.transform->SetPosition(Lerp(part.transform->Position(), part.storedPosition, amount));
     }

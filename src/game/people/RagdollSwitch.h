@@ -22,6 +22,11 @@ struct BodyPart {
   Ref<SceneObject> object;  ///< the transform's object: empty once it has gone
   Vec3 storedPosition{0.0f};
   Quat storedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  /// Whether the animator poses it (the root and the rig's bones). The others (the shapes on
+  /// the bones) have no animated pose of their own: the blend takes their local rotation on
+  /// creation as theirs, so that it cannot leave them turned once the body is animated again.
+  bool animated = true;
+  Quat restLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 /// Switches a humanoid body between its animator and limp physics. Going limp is immediate;

@@ -106,7 +106,9 @@ TEST(RagdollSwitch, BlendsFromTheRestPoseToTheAnimatedPoseAndIgnoresRequestsMean
       const Transform* parent = parts[i].transform->Parent();
       std::size_t p = 0;
       while (parts[p].transform != parent) ++p;
-      const Quat local = glm::inverse(s.probe->rotations[p]) * s.probe->rotations[i];
+      const Quat local = parts[i].animated
+                             ? glm::inverse(s.probe->rotations[p]) * s.probe->rotations[i]
+                             : parts[i].restLocalRotation;
       expected[i] = glm::slerp(expected[p] * local, rest[i].storedRotation, amount);
       const Transform& t = *parts[i].transform;
       EXPECT_LT(AngleBetween(t.Rotation(), expected[i]), 0.05f)
@@ -131,6 +133,15 @@ TEST(RagdollSwitch, BlendsFromTheRestPoseToTheAnimatedPoseAndIgnoresRequestsMean
   for (std::size_t i = 1; i < parts.size(); ++i) {
     EXPECT_LT(AngleBetween(parts[i].transform->Rotation(), s.probe->rotations[i]), 1e-3f);
   }
+  // The shapes on the bones, which no clip poses, sit on their bones as they did on creation.
+  std::size_t shapes = 0;
+  for (const game::BodyPart& part : parts) {
+    if (part.animated) continue;
+    ++shapes;
+    EXPECT_LT(AngleBetween(part.transform->LocalRotation(), part.restLocalRotation), 1e-3f)
+        << part.object->Name();
+  }
+  EXPECT_GE(shapes, 15u);
   s.helper->SetRagdolled(true);
   EXPECT_EQ(s.helper->State(), RagdollState::Ragdolled);
 }
