@@ -99,10 +99,16 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
 
   const std::string first =
       options.scene.value_or(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
-  engine.LoadScene(first);
-  while (loop.Tick()) {
+  try {
+    engine.LoadScene(first);
+    while (loop.Tick()) {
+    }
+    loop.Finish();
+  } catch (...) {
+    // A session that ends in an error is the one most worth replaying: keep what was recorded.
+    if (options.record) recording.Save(*options.record);
+    throw;
   }
-  loop.Finish();
   result.frames = engine.GetTime().FrameCount();
   if (engine.ActiveScene()) result.transformHash = TransformHash(*engine.ActiveScene());
   if (options.record) {

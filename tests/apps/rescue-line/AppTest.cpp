@@ -143,13 +143,17 @@ TEST(ReplayTest, BadScriptAndMissingElementFailTheRunWithTheirName) {
   EXPECT_NE(run.result.error.find("bad.json"), std::string::npos) << run.result.error;
   EXPECT_NE(run.result.error.find("frame"), std::string::npos) << run.result.error;
 
+  // The run that failed still leaves its recording.
   const auto tap = dir.Path() / "tap.json";
   std::ofstream(tap) << R"({"version": 1, "screen": [540, 960], "events": [
     {"frame": 3, "type": "tap", "element": "NoSuchButton"}]})";
   options.replay = tap;
+  options.record = dir.Path() / "failed-session.json";
   run = RunHeadless(options);
   EXPECT_EQ(run.result.exitCode, 1);
   EXPECT_NE(run.result.error.find("NoSuchButton"), std::string::npos) << run.result.error;
+  EXPECT_EQ(InputScript::Load(dir.Path() / "failed-session.json").frameSeconds.size(), 2u)
+      << "two frames ran before the tap on frame 3 failed";
 }
 
 TEST(ReplayTest, RecordingWritesAScriptThatReplays) {
