@@ -37,7 +37,7 @@ void AccidentController::InitObjects() {
   SceneObject* from = moveFrom.Get();
   if (object == nullptr || from == nullptr) {
     // Level data without them cannot be played; say which field is missing.
-    GetEngine().GetLog().Write(Owner().Name() + ": " + GetType().Name() + ": field \"" +
+    GetEngine().GetLog().Write(PathOf(Owner()) + ": " + GetType().Name() + ": field \"" +
                                (object == nullptr ? "accidentObject" : "moveFrom") +
                                "\" is empty; the accident cannot be placed");
     return;
@@ -140,6 +140,14 @@ void AccidentController::SetTimescale(float timeScale) const {
   } else {
     TimeControl::ApplyTimescale(GetEngine().GetTime(), timeScale);
   }
+}
+
+std::string AccidentController::PathOf(const SceneObject& object) {
+  std::string path = object.Name();
+  for (const SceneObject* o = object.Parent(); o != nullptr; o = o->Parent()) {
+    path = o->Name() + "/" + path;
+  }
+  return path;
 }
 
 void AccidentController::PlaceOnMarker(SceneObject& object, const SceneObject& marker) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/levels/CameraView.h"
@@ -81,6 +82,9 @@ class AccidentController : public Behaviour {
   static void SwitchCamera(CameraView view);
   /// Time scale and fixed step together, through the scene's time control.
   void SetTimescale(float timeScale) const;
+  /// "Level/Accident/Ball": the object's names from its top object down, for messages about
+  /// level data.
+  static std::string PathOf(const SceneObject& object);
   /// Places `object` on `marker`'s x and z at its own height.
   static void PlaceOnMarker(SceneObject& object, const SceneObject& marker);
 

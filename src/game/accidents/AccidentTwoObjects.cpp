@@ -33,7 +33,7 @@ void AccidentTwoObjects::InitObjects() {
   SceneObject* object = accidentObjectSecondary.Get();
   SceneObject* from = moveFrom2.Get();
   if (object == nullptr || from == nullptr) {
-    GetEngine().GetLog().Write(Owner().Name() + ": AccidentTwoObjects: field \"" +
+    GetEngine().GetLog().Write(PathOf(Owner()) + ": AccidentTwoObjects: field \"" +
                                (object == nullptr ? "accidentObjectSecondary" : "moveFrom2") +
                                "\" is empty; the second object cannot be placed");
     return;

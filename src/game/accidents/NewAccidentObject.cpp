@@ -27,7 +27,7 @@ void NewAccidentObject::OnCreate() {
     AccidentController::PlaceOnMarker(Owner(), *from);
   } else {
     // Without a start marker the object stays where the level put it.
-    GetEngine().GetLog().Write(Owner().Name() +
+    GetEngine().GetLog().Write(AccidentController::PathOf(Owner()) +
                                ": NewAccidentObject: field \"moveFrom\" is empty; the object "
                                "stays where it stands");
   }

@@ -310,10 +310,11 @@ TEST(AccidentController, AResetRightAfterCreationNeedsNoStageAndALevelWithoutMar
   ExpectNear(f.Accident()->accidentObject->GetTransform().Position(), Vec3(-10, 1, 3), 1e-6f);
 
   LogCapture log(f.t.engine->GetLog());
-  SceneObject& broken = f.GetScene().CreateObject("Broken");
+  SceneObject& broken =
+      f.GetScene().CreateObject("Broken", &f.GetScene().CreateObject("AccidentLevel9"));
   auto& accident = broken.AddComponent<AccidentMovingObject>();
-  EXPECT_EQ(log.Count("Broken: AccidentMovingObject: field \"accidentObject\" is empty; the "
-                      "accident cannot be placed"),
+  EXPECT_EQ(log.Count("AccidentLevel9/Broken: AccidentMovingObject: field \"accidentObject\" is "
+                      "empty; the accident cannot be placed"),
             1u);
   accident.StartAccident();
   accident.AccidentNear();
