@@ -160,12 +160,15 @@ TEST(ShippedLevels, EveryLevelHoldsItsPartsFiresItsTriggerThreatensItsPeopleAndC
       EXPECT_FALSE(l.completed.has_value());
     }
     {
-      // A player bends the line through the people as soon as it shows and lets go.
+      // A player who looks at the close view for a second and a half, then bends the line
+      // through the people and lets go, saves them all.
       ShippedLevel l(level);
       l.Start();
       ASSERT_TRUE(l.RunUntil(8.0f, [&] {
         return GameController::Instance->floatingJoystick->Enabled();
       })) << "the line never became bendable";
+      l.RunUntil(1.5f, [] { return false; });
+      ASSERT_FALSE(l.died.has_value());
       l.BendAndRun(l.BendThroughAllies());
       l.RunUntil(10.0f, [&] { return l.completed.has_value() || l.died.has_value(); });
       EXPECT_TRUE(l.completed.has_value()) << "not won";
