@@ -58,11 +58,19 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   } else {
     clock = std::make_unique<SystemClock>();
   }
-  if (options.record)
+  if (options.record) {
     clock = std::make_unique<RecordingClock>(std::move(clock), recording.frameSeconds);
+    recording.wallClock = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+  }
   config.clock = std::move(clock);
   const std::filesystem::path assetsDir = config.assetsDir;
   Engine engine(std::move(config));
+  if (player) {
+    engine.PinWallClock(
+        std::chrono::system_clock::time_point(std::chrono::seconds(player->Script().wallClock)));
+  }
   if (hooks.printToStandardOutput) engine.GetLog().AddStandardOutput();
   if (hooks.logLine) engine.GetLog().AddSink(hooks.logLine);
   if (!engine.GetLog().AddFile(engine.DataDir() / "debug.log")) {

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/Engine.h"
+
 namespace rl::game {
 
-UtcInstant NowUtc() {
-  return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+UtcInstant NowUtc(const Engine& engine) {
+  return std::chrono::time_point_cast<Ticks>(engine.WallClockNow());
 }
 
 std::int64_t ToFileTime(UtcInstant instant) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace rl {
+class Engine;
+}
+
 namespace rl::game {
 
 /// An instant in 100-nanosecond ticks, the resolution of a file time.
@@ -15,7 +19,8 @@ using UtcInstant = std::chrono::time_point<std::chrono::system_clock, Ticks>;
 inline constexpr std::int64_t kUnixEpochFileTime = 116'444'736'000'000'000;
 inline constexpr std::int64_t kTicksPerDay = 864'000'000'000;
 
-UtcInstant NowUtc();
+/// The engine's wall clock as a UTC instant.
+UtcInstant NowUtc(const Engine& engine);
 /// Ticks since 1601-01-01 00:00:00 UTC.
 std::int64_t ToFileTime(UtcInstant instant);
 /// The instant a file time denotes; saturates at the ends of the range instead of overflowing.

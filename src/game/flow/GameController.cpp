@@ -109,7 +109,7 @@ void GameController::InitAndLoadData() {
   Engine& engine = GetEngine();
   PlayerData = SaveSystem::LoadPlayerData(engine);
   if (!PlayerData || PlayerData->regDate == 0) {
-    const UtcInstant now = NowUtc();
+    const UtcInstant now = NowUtc(engine);
     if (!PlayerData) {
       PlayerData = game::PlayerData{ToFileTime(now), 1, 1};
     } else {

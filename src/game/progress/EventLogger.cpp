@@ -51,7 +51,7 @@ void EventLogger::LogRegistrationDate(Engine& engine, std::string_view date) {
 }
 
 void EventLogger::LogDaysAfterRegistration(Engine& engine, UtcInstant regDate) {
-  LogDaysAfterRegistration(engine, regDate, NowUtc());
+  LogDaysAfterRegistration(engine, regDate, NowUtc(engine));
 }
 
 void EventLogger::LogDaysAfterRegistration(Engine& engine, UtcInstant regDate, UtcInstant now) {

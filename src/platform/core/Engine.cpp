@@ -19,6 +19,13 @@ const char* Engine::Version() {
   return kAppVersion;
 }
 
+std::chrono::system_clock::time_point Engine::WallClockNow() const {
+  if (!pinnedWallClock_) return std::chrono::system_clock::now();
+  const auto elapsed = std::chrono::duration<double>(time_.UnscaledElapsed());
+  return *pinnedWallClock_ +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
+}
+
 Scene& Engine::CreateScene(std::string name) {
   scene_.reset();
   scene_ = std::make_unique<Scene>(*this, std::move(name));

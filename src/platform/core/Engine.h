@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/BehaviourRegistry.h"
@@ -61,6 +63,11 @@ class Engine {
   /// The application's version string.
   static const char* Version();
 
+  /// The real date and time. Pinned (by a replay) it is the pinned instant plus the real seconds
+  /// run since, so whatever the game derives from the date repeats with the replay.
+  std::chrono::system_clock::time_point WallClockNow() const;
+  void PinWallClock(std::chrono::system_clock::time_point start) { pinnedWallClock_ = start; }
+
   template <class T, class... Args>
   T& GetSystem(Args&&... args) {
     return systems_.Get<T>(std::forward<Args>(args)...);
@@ -104,6 +111,7 @@ class Engine {
   SystemSet systems_;
   std::unique_ptr<Scene> scene_;
   std::deque<std::shared_ptr<SceneLoadOperation>> loads_;
+  std::optional<std::chrono::system_clock::time_point> pinnedWallClock_;
   bool inFrame_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;

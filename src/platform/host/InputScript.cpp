@@ -88,6 +88,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
       script.frameSeconds.push_back(t);
     }
   }
+  if (root.contains("wallClock")) {
+    if (!root["wallClock"].is_number_integer() || root["wallClock"].get<std::int64_t>() < 0) {
+      fail("", "wallClock", "expected whole seconds since 1970-01-01 UTC");
+    }
+    script.wallClock = root["wallClock"].get<std::int64_t>();
+  }
   if (!root.contains("events") || !root["events"].is_array()) fail("", "events", "expected a list");
   std::int64_t previous = 1;
   const Json& events = root["events"];
@@ -177,7 +183,7 @@ std::string InputScript::ToJson() const {
   // One event per line keeps recorded files readable and their diffs small.
   std::string out = "{\"version\": " + std::to_string(kVersion) +
                     ", \"screen\": " + Json::array({screenSize.x, screenSize.y}).dump() +
-                    ", \"events\": [";
+                    ", \"wallClock\": " + std::to_string(wallClock) + ", \"events\": [";
   for (std::size_t i = 0; i < events.size(); ++i) {
     const ScriptEvent& e = events[i];
     Json j = Json::object();

@@ -36,7 +36,8 @@ struct ScriptEvent {
 ///     "Space"},
 ///     {"frame": 120, "type": "pause"}, {"frame": 180, "type": "resume"}]}
 /// Frames count from 1 and never go down; "device" is "mouse" (the default) or "touch". A
-/// recording adds "frameSeconds", the real length of every frame, each above 0 and at most 1.
+/// recording adds "frameSeconds", the real length of every frame, each above 0 and at most 1,
+/// and "wallClock", the date it began in whole seconds since 1970-01-01 UTC.
 struct InputScript {
   static constexpr int kVersion = 1;
   Vec2 screenSize{540.0f, 960.0f};  ///< pixels of the screen the positions were made on
@@ -44,6 +45,11 @@ struct InputScript {
   /// Real seconds of each frame from frame 1, when the script was recorded from a live session
   /// ("frameSeconds": [...]); a replay runs with them so that it repeats the session exactly.
   std::vector<float> frameSeconds;
+  /// The date the session began, in seconds since 1970-01-01 UTC. A replay pins the engine's wall
+  /// clock to it, so dates the game logs or saves repeat too; a written script without one
+  /// replays from 2025-01-01.
+  std::int64_t wallClock = kDefaultWallClock;
+  static constexpr std::int64_t kDefaultWallClock = 1'735'689'600;
 
   /// Throws AssetError naming the file, the event and the field at fault.
   static InputScript Load(const std::filesystem::path& file);
@@ -68,6 +74,7 @@ class InputScriptPlayer {
   std::int64_t LastFrame() const;
   /// The recorded frame times, if the script has them.
   const std::vector<float>& FrameSeconds() const { return script_.frameSeconds; }
+  const InputScript& Script() const { return script_; }
 
  private:
   InputScript script_;

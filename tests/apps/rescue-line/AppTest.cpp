@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 
 #include "GameApp.h"
 #include "Options.h"
@@ -92,18 +92,12 @@ GameRun RunHeadless(Options options) {
   return run;
 }
 
-/// The registration date is read from the wall clock by the game; two runs a second apart
-/// differ there and nowhere else.
-std::vector<std::string> WithoutWallClock(std::vector<std::string> lines) {
-  static const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)");
-  for (std::string& line : lines) line = std::regex_replace(line, stamp, "<date>");
-  return lines;
-}
-
 TEST(ReplayTest, OneScriptTwiceGivesTheSameLogAndFinalHash) {
   TempDir dir;
   const auto script = dir.Path() / "drag.json";
-  std::ofstream(script) << R"({"version": 1, "screen": [540, 960], "events": [
+  // 2026-01-01T00:00:00Z: the replay pins the wall clock, so even the registration date repeats.
+  std::ofstream(script) << R"({"version": 1, "screen": [540, 960], "wallClock": 1767225600,
+    "events": [
     {"frame": 150, "type": "pointerDown", "position": [270, 300], "device": "touch"},
     {"frame": 152, "type": "pointerMove", "position": [330, 300], "device": "touch"},
     {"frame": 154, "type": "pointerMove", "position": [400, 310], "device": "touch"},
@@ -126,7 +120,12 @@ TEST(ReplayTest, OneScriptTwiceGivesTheSameLogAndFinalHash) {
   ASSERT_EQ(second.result.exitCode, 0) << second.result.error;
   EXPECT_EQ(first.result.frames, 260);
   EXPECT_FALSE(first.log.empty());
-  EXPECT_EQ(WithoutWallClock(first.log), WithoutWallClock(second.log));
+  EXPECT_EQ(first.log, second.log);
+  EXPECT_EQ(std::count_if(first.log.begin(), first.log.end(),
+                          [](const std::string& line) {
+                            return line.starts_with("EventLogger.reg_day=2026-01-01T00:00:0");
+                          }),
+            1);
   EXPECT_EQ(first.result.transformHash, second.result.transformHash);
 }
 

@@ -17,7 +17,8 @@ using game::PlayerData;
 using namespace std::chrono_literals;
 
 std::int64_t FileTimeAgo(game::Ticks ago) {
-  return game::ToFileTime(game::NowUtc() - ago);
+  const auto now = std::chrono::time_point_cast<game::Ticks>(std::chrono::system_clock::now());
+  return game::ToFileTime(now - ago);
 }
 
 TEST(GameController, AFreshInstallCreatesSavesAndLogsTheRegistration) {

@@ -80,6 +80,8 @@ TEST(InputScriptTest, BadScriptsNameTheEventAndField) {
        "frameSeconds[1]"},
       {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"frameSeconds\": 0.016}", "",
        "frameSeconds"},
+      {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"wallClock\": \"today\"}", "",
+       "wallClock"},
       {"{\"version\": 1, \"screen\": [9, 16], \"events\": [", "", ""},
   };
   for (const Case& c : cases) {
