@@ -8,6 +8,7 @@
 
 #include "platform/core/AssetError.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -217,26 +218,7 @@ std::string InputScript::ToJson() const {
 }
 
 bool InputScript::Save(const std::filesystem::path& file, std::string* error) const {
-  const std::filesystem::path partial = file.string() + ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << ToJson();
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + partial.string();
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, file, ec);
-  if (ec) {
-    if (error) *error = "cannot write " + file.string() + ": " + ec.message();
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFileWith(file, ToJson(), error);
 }
 
 void ApplyScriptEvent(Engine& engine, const ScriptEvent& event) {

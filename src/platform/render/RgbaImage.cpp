@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/ReplaceFile.h"
 #include "stb_image.h"
 #include "stb_image_write.h"
 
@@ -16,21 +17,13 @@ bool RgbaImage::WritePng(const std::filesystem::path& file, std::string* error) 
     return false;
   }
   // Written beside the target and renamed over it, so a failed write never leaves half a file.
-  const std::filesystem::path partial = file.string() + ".part";
-  if (!stbi_write_png(partial.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
-    if (error) *error = "cannot write " + file.string();
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, file, ec);
-  if (ec) {
-    if (error) *error = "cannot write " + file.string() + ": " + ec.message();
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFile(
+      file,
+      [&](const std::filesystem::path& partial) {
+        return stbi_write_png(partial.string().c_str(), width, height, 4, pixels.data(),
+                              width * 4) != 0;
+      },
+      error);
 }
 
 RgbaImage RgbaImage::ReadPng(const std::filesystem::path& file) {
