@@ -129,6 +129,31 @@ TEST(ReplayTest, OneScriptTwiceGivesTheSameLogAndFinalHash) {
   EXPECT_EQ(first.result.transformHash, second.result.transformHash);
 }
 
+// The whole game through a finger: a tap starts level 1, and once the close view is on, a
+// quarter-screen drag towards the people bends the line through them and the release sends the
+// hero. The same drag the other way leaves them to the ball.
+TEST(ReplayTest, AFingerThatBendsTheLineThroughThePeopleWinsTheFirstLevel) {
+  struct Case {
+    const char* script;
+    bool wins;
+  };
+  for (const Case& c :
+       {Case{"bend-right-level1.json", true}, Case{"bend-left-level1.json", false}}) {
+    SCOPED_TRACE(c.script);
+    Options options;  // the script's own screen: bending follows pixels moved
+    options.frames = 1300;
+    options.replay = std::filesystem::path(RL_TEST_DATA_DIR) / c.script;
+    const GameRun run = RunHeadless(options);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.error;
+    const auto has = [&](const std::string& line) {
+      return std::find(run.log.begin(), run.log.end(), line) != run.log.end();
+    };
+    EXPECT_TRUE(has("EventLogger.level_start=1"));
+    EXPECT_EQ(has("EventLogger.level_complete=2"), c.wins);
+    EXPECT_EQ(has("PlayerDie"), !c.wins);
+  }
+}
+
 TEST(ReplayTest, BadScriptAndMissingElementFailTheRunWithTheirName) {
   TempDir dir;
   const auto bad = dir.Path() / "bad.json";
