@@ -1,4 +1,9 @@
-# Every outside library comes from Debian's packages (scripts/setup installs them).
+# Every outside library comes from Debian's packages (scripts/setup installs them); the browser
+# build takes its own (scripts/web).
+if(EMSCRIPTEN)
+  include("${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake")
+  return()
+endif()
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
