@@ -22,6 +22,7 @@ namespace {
 /// Where the page's preloaded assets and the persistent data folder live in the file system.
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/rescue-line-data";
+constexpr const char* kLogDir = "/tmp/rescue-line";
 
 /// Copies the data folder to IndexedDB unless a copy is already on its way, in which case one
 /// more follows it, so the last save always reaches the disk.
@@ -58,8 +59,14 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+/// Stops the game and says so on the page as well as in the console.
 void Fail(const char* what) {
   std::fprintf(stderr, "rescue-line: %s\n", what);
+  EM_ASM(
+      {
+        if (Module.setStatus) Module.setStatus("The game stopped: " + UTF8ToString($0));
+      },
+      what);
   emscripten_cancel_main_loop();
 }
 
@@ -92,9 +99,12 @@ void Start() {
     engine.GetLog().AddSink([](std::string_view line) {
       if (line == "Game Saved") game->saved = true;
     });
-    if (!engine.GetLog().AddFile(engine.DataDir() / "debug.log")) {
-      std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n",
-                   engine.DataDir().string().c_str());
+    // The log goes to the console and to a file that lasts as long as the page. Kept in the data
+    // folder it would grow with every session and be written back whole with every save, until
+    // the browser's storage quota refused the save itself.
+    std::filesystem::create_directories(kLogDir);
+    if (!engine.GetLog().AddFile(std::filesystem::path(kLogDir) / "debug.log")) {
+      std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n", kLogDir);
     }
     game->host->SetPauseHandler([](bool paused) {
       game->engine->SetApplicationPaused(paused);
@@ -113,7 +123,7 @@ void Start() {
         std::make_unique<rl::FrameLoop>(engine, *game->host, renderer, rl::FrameLoopConfig{});
     engine.LoadScene(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "rescue-line: %s\n", e.what());
+    Fail(e.what());
     return;
   }
   // 0: one frame per animation frame of the browser, which pauses them on hidden pages.

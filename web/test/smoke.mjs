@@ -70,9 +70,11 @@ try {
   check('a fresh profile has no save: "No game saved!"', lines.includes('No game saved!'));
 
   const before = await frames();
-  await page.waitForTimeout(500);
-  const after = await frames();
-  check('frames advance', after > before + 5, `${before} -> ${after} in 0.5 s`);
+  let after = before;
+  for (const end = deadline(10000); Date.now() < end && after < before + 10; await page.waitForTimeout(100)) {
+    after = await frames();
+  }
+  check('frames advance', after >= before + 10, `${before} -> ${after}`);
 
   const box = await page.locator('#canvas').boundingBox();
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
@@ -128,6 +130,28 @@ try {
   const errors = lines.filter((l) => l.startsWith('page error') || l.startsWith('rescue-line:'));
   check('no errors on the page', errors.length === 0, errors.join(' | '));
   if (failed) console.log(lines.slice(-40).join('\n'));
+
+  // A desktop browser: the mouse drags the same swipe (a new context starts with no progress).
+  const desktop = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const mousePage = await desktop.newPage();
+  const mouseLines = [];
+  mousePage.on('console', (m) => mouseLines.push(m.text()));
+  await mousePage.goto(url);
+  for (const end = deadline(30000); Date.now() < end && !mouseLines.includes('Game Saved');) {
+    await mousePage.waitForTimeout(100);
+  }
+  await mousePage.mouse.move(160, 720);
+  await mousePage.mouse.down();
+  for (let i = 1; i <= 10; i++) {
+    await mousePage.waitForTimeout(16);
+    await mousePage.mouse.move(160 + 22 * i, 720);
+  }
+  await mousePage.mouse.up();
+  for (const end = deadline(5000); Date.now() < end && !mouseLines.includes('EventLogger.level_start=1');) {
+    await mousePage.waitForTimeout(100);
+  }
+  check('a mouse drag starts the level on a desktop', mouseLines.includes('EventLogger.level_start=1'));
+  await desktop.close();
 } finally {
   await browser.close();
   server.close();

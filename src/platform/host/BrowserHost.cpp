@@ -39,11 +39,13 @@ EM_BOOL TouchCallback(int eventType, const EmscriptenTouchEvent* event, void* us
 }
 
 EM_BOOL MouseCallback(int eventType, const EmscriptenMouseEvent* event, void* userData) {
-  if (eventType != EMSCRIPTEN_EVENT_MOUSEMOVE && event->button != 0) return EM_FALSE;
+  const bool moveOrLeave =
+      eventType == EMSCRIPTEN_EVENT_MOUSEMOVE || eventType == EMSCRIPTEN_EVENT_MOUSELEAVE;
+  if (!moveOrLeave && event->button != 0) return EM_FALSE;
   const ScriptEvent::Type type =
-      eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? ScriptEvent::Type::PointerDown
-      : eventType == EMSCRIPTEN_EVENT_MOUSEUP ? ScriptEvent::Type::PointerUp
-                                              : ScriptEvent::Type::PointerMove;
+      eventType == EMSCRIPTEN_EVENT_MOUSEDOWN   ? ScriptEvent::Type::PointerDown
+      : eventType == EMSCRIPTEN_EVENT_MOUSEMOVE ? ScriptEvent::Type::PointerMove
+                                                : ScriptEvent::Type::PointerUp;
   HostOf(userData).OnMouse(type, static_cast<float>(event->targetX),
                            static_cast<float>(event->targetY));
   return EM_TRUE;
@@ -109,10 +111,11 @@ BrowserHost::BrowserHost(const BrowserConfig& config) : canvas_(config.canvas) {
   emscripten_set_touchmove_callback(target, this, EM_FALSE, TouchCallback);
   emscripten_set_touchend_callback(target, this, EM_FALSE, TouchCallback);
   emscripten_set_touchcancel_callback(target, this, EM_FALSE, TouchCallback);
+  // The canvas fills the page, so a press that leaves it has left the window: it ends there.
   emscripten_set_mousedown_callback(target, this, EM_FALSE, MouseCallback);
-  // Moves and releases outside the canvas still belong to a press that began on it.
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, MouseCallback);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, MouseCallback);
+  emscripten_set_mousemove_callback(target, this, EM_FALSE, MouseCallback);
+  emscripten_set_mouseup_callback(target, this, EM_FALSE, MouseCallback);
+  emscripten_set_mouseleave_callback(target, this, EM_FALSE, MouseCallback);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
@@ -125,8 +128,9 @@ BrowserHost::~BrowserHost() {
   emscripten_set_touchend_callback(target, nullptr, EM_FALSE, nullptr);
   emscripten_set_touchcancel_callback(target, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(target, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseleave_callback(target, nullptr, EM_FALSE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
@@ -187,7 +191,8 @@ void BrowserHost::OnTouch(ScriptEvent::Type type, long identifier, float cssX, f
 }
 
 void BrowserHost::OnMouse(ScriptEvent::Type type, float cssX, float cssY) {
-  // Only a press that began on the canvas is followed outside it.
+  // A release without a press (a leave with no button held, a press that began off the canvas)
+  // is not the player's.
   if (type == ScriptEvent::Type::PointerDown) mouseDown_ = true;
   if (type == ScriptEvent::Type::PointerUp) {
     if (!mouseDown_) return;
