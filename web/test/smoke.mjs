@@ -94,7 +94,12 @@ try {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   const started = await waitForLine('EventLogger.level_start=1', 5000);
   check('a swipe on the canvas starts the level', started >= 0);
-  await page.waitForTimeout(1500);
+  // A figure for bench/README.md, printed and never judged: the frame rate while the level plays.
+  const playFrom = await frames();
+  const playStart = Date.now();
+  await page.waitForTimeout(2000);
+  const fps = ((await frames()) - playFrom) / ((Date.now() - playStart) / 1000);
+  console.log(`smoke: ${fps.toFixed(1)} frames a second while the level plays (${size.join('x')} pixels)`);
   await page.screenshot({ path: shot });
   console.log(`smoke: screenshot ${shot}`);
 
