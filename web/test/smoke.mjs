@@ -1,6 +1,6 @@
 // Loads the browser build in headless chromium as a phone would (touch, high-DPI, portrait) and
 // checks that the game runs: frames advance, the boot scene hands over ("CAN BE LOADED"), the
-// first save lands ("Game Saved"), a tap and a swipe on the canvas reach the game, and after a
+// first save lands ("Game Saved"), a tap on a button and a swipe on the canvas reach the game, and after a
 // reload the progress is read back from IndexedDB ("Game Loaded"). Writes a screenshot.
 //   node web/test/smoke.mjs [build dir, default build/web] [screenshot, default <dir>/smoke.png]
 import { execFileSync } from 'node:child_process';
@@ -80,9 +80,11 @@ try {
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check('drawing buffer is in device pixels', size[0] === 780 && size[1] === 1688, size.join('x'));
 
-  // A tap, then a thumb's swipe across the lower half, which starts the level.
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.7);
-  await page.waitForTimeout(300);
+  // A tap on the round button at the top right (46 page pixels in from the corner) reaches it
+  // only when touches arrive with y flipped to the game's y-up pixels.
+  await page.touchscreen.tap(box.x + box.width - 43, box.y + 46);
+  check('a tap on the top-right button presses it', (await waitForLine('SettingButtonMenu', 5000)) >= 0);
+  // Then a thumb's swipe across the lower half, which starts the level.
   const cdp = await context.newCDPSession(page);
   const y = box.y + box.height * 0.75;
   const point = (x) => [{ x, y, id: 1 }];
