@@ -131,7 +131,8 @@ TEST(ReplayTest, OneScriptTwiceGivesTheSameLogAndFinalHash) {
 
 // The whole game through a finger: a tap starts level 1, and once the close view is on, a
 // quarter-screen drag towards the people bends the line through them and the release sends the
-// hero. The same drag the other way leaves them to the ball.
+// hero; the level-complete panel's button then offers the next level. The same drag the other
+// way leaves them to the ball.
 TEST(ReplayTest, AFingerThatBendsTheLineThroughThePeopleWinsTheFirstLevel) {
   struct Case {
     const char* script;
@@ -150,6 +151,7 @@ TEST(ReplayTest, AFingerThatBendsTheLineThroughThePeopleWinsTheFirstLevel) {
     };
     EXPECT_TRUE(has("EventLogger.level_start=1"));
     EXPECT_EQ(has("EventLogger.level_complete=2"), c.wins);
+    EXPECT_EQ(has("LoadNextLevelMenuButton"), c.wins) << "the level-complete panel's button";
     EXPECT_EQ(has("PlayerDie"), !c.wins);
   }
 }
