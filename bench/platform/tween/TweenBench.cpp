@@ -1,40 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
-
-// Counts this program's allocations, so the update benchmark can report how many one step makes.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; inlined into callers, the compiler sees new meet free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/CountingAllocator.h"
 
 namespace rl {
 namespace {
@@ -67,10 +35,10 @@ void BM_Update10000PositionTweens(benchmark::State& state) {
   MakeWorkload(scene);
   TweenRunner& runner = scene.GetSystem<TweenRunner>();
   runner.Step(kFrame, kFrame);  // start values
-  const long before = allocations.load();
+  const long before = test::AllocationCount();
   for (auto _ : state) runner.Step(kFrame, kFrame);
-  state.counters["allocs_per_update"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_update"] = static_cast<double>(test::AllocationCount() - before) /
+                                        static_cast<double>(state.iterations());
   state.counters["tweens"] = static_cast<double>(runner.ActiveCount());
 }
 BENCHMARK(BM_Update10000PositionTweens)->Unit(benchmark::kMicrosecond);
@@ -108,10 +76,10 @@ void BM_Update1000Sequences(benchmark::State& state) {
   }
   TweenRunner& runner = scene.GetSystem<TweenRunner>();
   runner.Step(kFrame, kFrame);
-  const long before = allocations.load();
+  const long before = test::AllocationCount();
   for (auto _ : state) runner.Step(kFrame, kFrame);
-  state.counters["allocs_per_update"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_update"] = static_cast<double>(test::AllocationCount() - before) /
+                                        static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_Update1000Sequences)->Unit(benchmark::kMicrosecond);

@@ -1,40 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "TweenFixture.h"
-
-// Every allocation of this test program goes through these, so a test can count the ones made
-// while the tweens step.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; inlined into callers, the compiler sees new meet free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {
@@ -67,10 +34,10 @@ TEST_F(TweenTest, SteppingAllocatesNothingOnceThePoolHasGrown) {
       .SetUpdate(true);
   Runner().Step(0.01f, 0.01f);  // first step: start values, path lengths
 
-  const long before = allocations.load();
+  const long before = AllocationCount();
   ASSERT_GT(before, 0);  // the counter sees this program's allocations
   for (int i = 0; i < 500; ++i) Runner().Step(0.013f, 0.017f);
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_GT(ticks, 10);
 
   // Tweens ending and new ones taking their slots: still nothing once the pool has the room.
@@ -78,10 +45,10 @@ TEST_F(TweenTest, SteppingAllocatesNothingOnceThePoolHasGrown) {
     for (int i = 0; i < 50; ++i) Tween::Move(*objects[static_cast<std::size_t>(i)], Vec3(1), 0.05f);
     for (int i = 0; i < 10; ++i) Runner().Step(0.01f, 0.01f);
   }
-  const long beforeReuse = allocations.load();
+  const long beforeReuse = AllocationCount();
   for (int i = 0; i < 50; ++i) Tween::Move(*objects[static_cast<std::size_t>(i)], Vec3(1), 0.05f);
   for (int i = 0; i < 10; ++i) Runner().Step(0.01f, 0.01f);
-  EXPECT_EQ(allocations.load() - beforeReuse, 0);
+  EXPECT_EQ(AllocationCount() - beforeReuse, 0);
 }
 
 }  // namespace
