@@ -29,16 +29,28 @@ std::vector<std::string> EventsIn(const std::filesystem::path& file) {
   return events;
 }
 
+/// The shipped game scene loaded on a data folder, with the log captured from the start.
+struct GameScene {
+  static EngineConfig Config(const std::filesystem::path& dataDir) {
+    EngineConfig config;
+    config.assetsDir = RL_ASSETS_DIR;
+    config.dataDir = dataDir;
+    return config;
+  }
+  explicit GameScene(const std::filesystem::path& dataDir) : engine(Config(dataDir)) {
+    game::RegisterGameBehaviours(engine.Registry());
+    engine.LoadScene("MainScene");
+  }
+  Engine engine;
+  LogCapture log{engine.GetLog()};
+};
+
 TEST(StartUp, TheMainSceneStartsAFreshPlayerOnLevelOneAndAReturningOneWhereHeWas) {
   TempDir data;
   {
-    EngineConfig config;
-    config.assetsDir = RL_ASSETS_DIR;
-    config.dataDir = data.Path();
-    Engine engine(std::move(config));
-    game::RegisterGameBehaviours(engine.Registry());
-    LogCapture log(engine.GetLog());
-    engine.LoadScene("MainScene");
+    GameScene game(data.Path());
+    Engine& engine = game.engine;
+    LogCapture& log = game.log;
     engine.RunFrames(300);
 
     EXPECT_EQ(log.Count("No game saved!"), 1u);
@@ -71,16 +83,10 @@ TEST(StartUp, TheMainSceneStartsAFreshPlayerOnLevelOneAndAReturningOneWhereHeWas
             (std::vector<std::string>{"initialize", "activate_app", "activate_app"}));
   EXPECT_EQ(GameController::Instance, nullptr);
 
-  EngineConfig config;
-  config.assetsDir = RL_ASSETS_DIR;
-  config.dataDir = data.Path();
-  Engine engine(std::move(config));
-  game::RegisterGameBehaviours(engine.Registry());
-  LogCapture log(engine.GetLog());
-  engine.LoadScene("MainScene");
-  engine.RunFrames(2);
-  EXPECT_EQ(log.Count("Game Loaded"), 1u);
-  EXPECT_EQ(log.CountPrefix("EventLogger.reg_day="), 0u);
+  GameScene returning(data.Path());
+  returning.engine.RunFrames(2);
+  EXPECT_EQ(returning.log.Count("Game Loaded"), 1u);
+  EXPECT_EQ(returning.log.CountPrefix("EventLogger.reg_day="), 0u);
   ASSERT_TRUE(GameController::PlayerData);
   EXPECT_EQ(GameController::PlayerData->sessionCount, 2);
   EXPECT_EQ(GameController::PlayerData->currentLevel, 1);
