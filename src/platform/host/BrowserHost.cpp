@@ -106,34 +106,32 @@ BrowserHost::BrowserHost(const BrowserConfig& config) : canvas_(config.canvas) {
   }
   FitCanvas();
 
+  BindCallbacks(true);
+}
+
+void BrowserHost::BindCallbacks(bool bind) {
+  // Unbinding passes null for both, so no event reaches a host that is gone.
+  void* self = bind ? this : nullptr;
+  const auto touch = bind ? TouchCallback : nullptr;
+  const auto mouse = bind ? MouseCallback : nullptr;
+  const auto key = bind ? KeyCallback : nullptr;
   const char* target = canvas_.c_str();
-  emscripten_set_touchstart_callback(target, this, EM_FALSE, TouchCallback);
-  emscripten_set_touchmove_callback(target, this, EM_FALSE, TouchCallback);
-  emscripten_set_touchend_callback(target, this, EM_FALSE, TouchCallback);
-  emscripten_set_touchcancel_callback(target, this, EM_FALSE, TouchCallback);
+  emscripten_set_touchstart_callback(target, self, EM_FALSE, touch);
+  emscripten_set_touchmove_callback(target, self, EM_FALSE, touch);
+  emscripten_set_touchend_callback(target, self, EM_FALSE, touch);
+  emscripten_set_touchcancel_callback(target, self, EM_FALSE, touch);
   // The canvas fills the page, so a press that leaves it has left the window: it ends there.
-  emscripten_set_mousedown_callback(target, this, EM_FALSE, MouseCallback);
-  emscripten_set_mousemove_callback(target, this, EM_FALSE, MouseCallback);
-  emscripten_set_mouseup_callback(target, this, EM_FALSE, MouseCallback);
-  emscripten_set_mouseleave_callback(target, this, EM_FALSE, MouseCallback);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
-  emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
+  emscripten_set_mousedown_callback(target, self, EM_FALSE, mouse);
+  emscripten_set_mousemove_callback(target, self, EM_FALSE, mouse);
+  emscripten_set_mouseup_callback(target, self, EM_FALSE, mouse);
+  emscripten_set_mouseleave_callback(target, self, EM_FALSE, mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, key);
+  emscripten_set_visibilitychange_callback(self, EM_FALSE, bind ? VisibilityCallback : nullptr);
 }
 
 BrowserHost::~BrowserHost() {
-  const char* target = canvas_.c_str();
-  emscripten_set_touchstart_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchmove_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchend_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchcancel_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseup_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseleave_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  BindCallbacks(false);
   if (context_ > 0) {
     emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
   }

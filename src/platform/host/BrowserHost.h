@@ -45,6 +45,8 @@ class BrowserHost final : public Host {
  private:
   /// Resizes the drawing buffer to the canvas's page size in device pixels.
   void FitCanvas();
+  /// Binds the page's touch, mouse, key and visibility events to this host, or unbinds them.
+  void BindCallbacks(bool bind);
   /// Page pixels inside the canvas (y down) to drawable pixels (y up).
   Vec2 ToPixels(float cssX, float cssY) const;
   int FingerIndex(long identifier, bool allocate);
