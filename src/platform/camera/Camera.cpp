@@ -14,13 +14,25 @@ void Camera::Describe(FieldList<Camera>& f) {
       .Field("isMain", &Camera::isMain);
 }
 
+namespace {
+// The renderer asks every frame: stop at the first match and build no list.
+Camera* FindMain(const SceneObject& object) {
+  if (!object.ActiveSelf() || object.IsDestroyPending()) return nullptr;
+  for (const auto& b : object.Behaviours()) {
+    if (!b->GetType().IsA(Camera::StaticType())) continue;
+    auto* camera = static_cast<Camera*>(b.get());
+    if (camera->isMain && camera->IsActiveAndEnabled()) return camera;
+  }
+  for (const auto& child : object.Children()) {
+    if (Camera* found = FindMain(*child)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
   for (const auto& root : scene.Roots()) {
-    if (root->IsDestroyPending()) continue;
-    for (Behaviour* b : root->GetComponentsInChildren(StaticType())) {
-      auto* camera = static_cast<Camera*>(b);
-      if (camera->isMain && camera->IsActiveAndEnabled()) return camera;
-    }
+    if (Camera* found = FindMain(*root)) return found;
   }
   return nullptr;
 }

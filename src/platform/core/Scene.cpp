@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -170,9 +171,22 @@ SceneObject* Scene::Find(std::string_view path) const {
   return nullptr;
 }
 
+namespace {
+SceneObject* FirstWithTag(SceneObject& object, std::string_view tag) {
+  if (!object.ActiveSelf() || object.IsDestroyPending()) return nullptr;
+  if (object.CompareTag(tag)) return &object;
+  for (const auto& child : object.Children()) {
+    if (SceneObject* found = FirstWithTag(*child, tag)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> all = FindAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  for (const auto& root : roots_) {
+    if (SceneObject* found = FirstWithTag(*root, tag)) return found;
+  }
+  return nullptr;
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
@@ -251,15 +265,19 @@ void Scene::RemoveNow(SceneObject& object) {
       }
     }
   }
+  std::unordered_set<const Behaviour*> leaving;
   for (const Ref<SceneObject>& ref : objects) {
     if (SceneObject* o = ref.Get()) {
       for (const auto& b : o->Behaviours()) {
         if (b->created_) b->OnDestroy();
-        std::replace(behaviours_.begin(), behaviours_.end(), b.get(),
-                     static_cast<Behaviour*>(nullptr));
+        leaving.insert(b.get());
       }
     }
   }
+  // One pass over the scene's list, not one per behaviour: a level holds hundreds of them.
+  std::replace_if(
+      behaviours_.begin(), behaviours_.end(),
+      [&](const Behaviour* b) { return leaving.contains(b); }, static_cast<Behaviour*>(nullptr));
   std::unique_ptr<SceneObject> owned = object.Detach();
   owned.reset();
 }
