@@ -95,10 +95,7 @@ void Start() {
     game->engine = std::make_unique<rl::Engine>(std::move(config));
     rl::Engine& engine = *game->engine;
     engine.GetLog().AddStandardOutput();
-    // The save system reports each save that reached the file with this line.
-    engine.GetLog().AddSink([](std::string_view line) {
-      if (line == "Game Saved") game->saved = true;
-    });
+    engine.OnDataWritten().Subscribe([](const std::filesystem::path&) { game->saved = true; });
     // The log goes to the console and to a file that lasts as long as the page. Kept in the data
     // folder it would grow with every session and be written back whole with every save, until
     // the browser's storage quota refused the save itself.

@@ -84,6 +84,7 @@ bool SaveSystem::SavePlayerData(Engine& engine, const PlayerData& playerData) {
     return false;
   }
   engine.GetLog().Write("Game Saved");
+  engine.OnDataWritten().Raise(path);
   return true;
 }
 

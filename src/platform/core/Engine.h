@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/core/Event.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -60,6 +61,9 @@ class Engine {
   Resources& GetResources() { return resources_; }
   BehaviourRegistry& Registry() { return registry_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
+  /// Raised with the file after something was written to the data folder for good, so a host
+  /// that keeps the folder elsewhere (a browser's storage) can write it back.
+  Event<const std::filesystem::path&>& OnDataWritten() { return onDataWritten_; }
   /// The application's version string.
   static const char* Version();
 
@@ -112,6 +116,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::deque<std::shared_ptr<SceneLoadOperation>> loads_;
   std::optional<std::chrono::system_clock::time_point> pinnedWallClock_;
+  Event<const std::filesystem::path&> onDataWritten_;
   bool inFrame_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;

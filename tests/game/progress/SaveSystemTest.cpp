@@ -132,6 +132,21 @@ TEST(SaveSystem, AFailedSaveKeepsThePreviousFileWholeAndLoadable) {
   }
 }
 
+// A host that keeps the data folder elsewhere writes it back when told; a failed save must not
+// tell it.
+TEST(SaveSystem, OnlyASaveThatReachedTheFileIsAnnounced) {
+  TestEngine t;
+  std::vector<std::filesystem::path> written;
+  t.engine->OnDataWritten().Subscribe(
+      [&](const std::filesystem::path& file) { written.push_back(file); });
+  ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{42, 7, 3}));
+  {
+    FailingOps failing(FailingOps::Fail::Replace);
+    EXPECT_FALSE(SaveSystem::SavePlayerData(*t.engine, PlayerData{42, 8, 3}));
+  }
+  EXPECT_EQ(written, std::vector<std::filesystem::path>{t.dataDir.Path() / "appdata.save"});
+}
+
 TEST(SaveSystem, DeleteRemovesTheFileAndAMissingOneIsNoError) {
   TestEngine t;
   SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 1, 1});
