@@ -20,6 +20,8 @@ class CurvePathController : public Behaviour {
   RL_BEHAVIOUR(CurvePathController, Behaviour)
  public:
   static void Describe(FieldList<CurvePathController>& f);
+  /// Level data beyond it is refused: the line is sampled again every frame.
+  static constexpr FieldRange<int> kVertexCountRange{1, 1024};
 
   Ref<SceneObject> point1;
   Ref<SceneObject> point2;

@@ -50,6 +50,10 @@ struct InputScript {
   /// replays from 2025-01-01.
   std::int64_t wallClock = kDefaultWallClock;
   static constexpr std::int64_t kDefaultWallClock = 1'735'689'600;
+  /// 2200-01-01: the engine's clock counts nanoseconds in 64 bits, which end in 2262.
+  static constexpr std::int64_t kMaxWallClock = 7'258'118'400;
+  /// A day at 60 frames a second: a headless replay runs to its last event.
+  static constexpr std::int64_t kMaxFrame = 24 * 3600 * 60;
 
   /// Throws AssetError naming the file, the event and the field at fault.
   static InputScript Load(const std::filesystem::path& file);
