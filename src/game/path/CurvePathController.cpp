@@ -6,7 +6,6 @@
 #include "game/accidents/AccidentTrigger.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelManager.h"
-#include "platform/core/Engine.h"
 #include "platform/render/LineRenderer.h"
 
 namespace rl::game {
@@ -113,11 +112,11 @@ void CurvePathController::SwipeDetector_OnSwipe(SwipeManager::SwipeAction data) 
   const float x = data.dragVectorDirection.x;
   const float sign = x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f);
   const Vec3 stepDirection = Unit(currentVectorDirection * sign);
-  // Real seconds: slow motion must not slow the player's bending.
-  const float frameSeconds = GetEngine().GetTime().UnscaledDeltaTime();
+  // The report measures the drag since the last one, so the bend follows the thumb, whatever
+  // the frame rate, the time scale or the screen.
   Transform& handle = point2->GetTransform();
   const Vec3 candidate =
-      handle.Position() + stepDirection * (std::abs(data.distance) * speed * frameSeconds);
+      handle.Position() + stepDirection * (std::abs(data.distance) * speed / DragReferencePixels);
   // A step that would reach the limit is dropped whole, not shortened.
   if (glm::length(candidate - defaultPosition) < maxCurveDistance) handle.SetPosition(candidate);
 }

@@ -95,6 +95,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     }
     script.wallClock = root["wallClock"].get<std::int64_t>();
   }
+  if (root.contains("seed")) {
+    if (!root["seed"].is_number_unsigned()) fail("", "seed", "expected a whole number from 0");
+    script.seed = root["seed"].get<std::uint64_t>();
+  }
   if (!root.contains("events") || !root["events"].is_array()) fail("", "events", "expected a list");
   std::int64_t previous = 1;
   const Json& events = root["events"];
@@ -184,7 +188,9 @@ std::string InputScript::ToJson() const {
   // One event per line keeps recorded files readable and their diffs small.
   std::string out = "{\"version\": " + std::to_string(kVersion) +
                     ", \"screen\": " + Json::array({screenSize.x, screenSize.y}).dump() +
-                    ", \"wallClock\": " + std::to_string(wallClock) + ", \"events\": [";
+                    ", \"wallClock\": " + std::to_string(wallClock) +
+                    (seed ? ", \"seed\": " + std::to_string(*seed) : std::string()) +
+                    ", \"events\": [";
   for (std::size_t i = 0; i < events.size(); ++i) {
     const ScriptEvent& e = events[i];
     Json j = Json::object();

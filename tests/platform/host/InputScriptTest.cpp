@@ -82,6 +82,9 @@ TEST(InputScriptTest, BadScriptsNameTheEventAndField) {
        "frameSeconds"},
       {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"wallClock\": \"today\"}", "",
        "wallClock"},
+      {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"seed\": -1}", "", "seed"},
+      {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"seed\": 1.5}", "", "seed"},
+      {"{\"version\": 1, \"screen\": [9, 16], \"events\": [], \"seed\": \"7\"}", "", "seed"},
       {"{\"version\": 1, \"screen\": [9, 16], \"events\": [", "", ""},
   };
   for (const Case& c : cases) {
@@ -96,6 +99,16 @@ TEST(InputScriptTest, BadScriptsNameTheEventAndField) {
     }
   }
   EXPECT_THROW(InputScript::Load("/nonexistent/script.json"), AssetError);
+}
+
+TEST(InputScriptTest, TheSeedIsKeptWhenGivenAndAbsentWhenNot) {
+  const std::string bare = R"({"version": 1, "screen": [9, 16], "events": []})";
+  InputScript script = InputScript::Parse(bare, "bare.json");
+  EXPECT_FALSE(script.seed.has_value()) << "older scripts replay with the replay's own seed";
+  EXPECT_FALSE(InputScript::Parse(script.ToJson(), "again.json").seed.has_value());
+  // The largest seed there is comes back whole.
+  script.seed = 18446744073709551615ull;
+  EXPECT_EQ(InputScript::Parse(script.ToJson(), "again.json").seed, script.seed);
 }
 
 TEST(InputScriptTest, FailedSaveKeepsThePreviousFile) {
