@@ -3,6 +3,7 @@
 #include "game/flow/GameController.h"
 #include "game/people/RagdollSwitch.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -31,7 +32,8 @@ constexpr float kStepAwayDuration = 0.3f;
 void AllyController::Describe(FieldList<AllyController>& f) {
   f.Field("savedColor", &AllyController::savedColor)
       .Field("explosionForce", &AllyController::explosionForce)
-      .Field("explosionRadius", &AllyController::explosionRadius);
+      .Field("explosionRadius", &AllyController::explosionRadius)
+      .Field("thrownSound", &AllyController::thrownSound);
 }
 
 void AllyController::OnCreate() {
@@ -77,6 +79,7 @@ void AllyController::ResetPosition() {
 }
 
 void AllyController::ResetToDefault() {
+  thrown_ = false;
   if (RagdollHelper* ragdoll = ragdollHelper.Get()) {
     ragdoll->SetRagdolled(false);
   } else {
@@ -132,6 +135,12 @@ void AllyController::OnTriggerEnter(Collider& other) {
   if (game != nullptr && game->IsLevelCompleted()) return;
   ActivateRagdoll();
   AddForces(other.Owner().GetTransform().Position());
+  if (!thrown_) {
+    thrown_ = true;
+    PlaySettings settings;
+    settings.position = GetTransform().Position();
+    PlaySound(GetEngine(), thrownSound.name, settings);
+  }
   GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
   GetEngine().GetLog().Write("PlayerDie");
 }
