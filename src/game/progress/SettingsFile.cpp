@@ -48,6 +48,10 @@ PlayerSettings SettingsFile::Load(Engine& engine) {
 
 bool SettingsFile::Save(Engine& engine, const PlayerSettings& settings) {
   const std::filesystem::path path = PathIn(engine.DataDir());
+  if (!engine.DataLock().Held()) {
+    engine.GetLog().Write(path.string() + ": settings not saved: " + engine.DataLock().Problem());
+    return false;
+  }
   std::string why;
   if (!ReplaceFileWith(path, FormatSettings(settings), &why)) {
     engine.GetLog().Write(path.string() +

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
+
 namespace rl::game {
 
 namespace {
@@ -23,6 +25,11 @@ void ReadSwitch(const nlohmann::json& document, const char* field, bool& out,
 
 PlayerSettings ParseSettings(std::string_view text, std::vector<std::string>& problems) {
   PlayerSettings settings;
+  if (const auto at = FindTooDeepNesting(text, kMaxJsonDepth)) {
+    problems.push_back("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " +
+                       std::to_string(*at) + "; using the default settings");
+    return settings;
+  }
   const nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (document.is_discarded()) {
     problems.emplace_back("not valid JSON; using the default settings");

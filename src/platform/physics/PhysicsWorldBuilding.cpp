@@ -1,0 +1,312 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rl {
+
+using physics_detail::Kind;
+using physics_detail::ObjectInfo;
+using physics_detail::Pose;
+using physics_detail::ToBt;
+using physics_detail::ToPose;
+using physics_detail::ToVec;
+using physics_detail::WorldPoseOf;
+
+namespace {
+
+// Bodies below these speeds (scene units / s, radians / s) for two seconds fall asleep.
+constexpr btScalar kSleepLinear = 0.05;
+constexpr btScalar kSleepAngular = 0.05;
+
+}  // namespace
+
+void PhysicsWorld::Flush() {
+  if (pendingBodies_.empty() && pendingColliders_.empty() && pendingJoints_.empty() &&
+      impl_->graveyard.empty()) {
+    return;
+  }
+  bool built = !pendingJoints_.empty();
+  // Loop until quiet, so a build that marks more is finished here too.
+  while (!pendingBodies_.empty() || !pendingColliders_.empty()) {
+    std::vector<Rigidbody*> bodies;
+    bodies.swap(pendingBodies_);
+    for (Rigidbody* body : bodies) {
+      if (body->world_ == this && body->needsBuild_) {
+        BuildBody(*body);
+        built = true;
+      }
+    }
+    std::vector<Collider*> colliders;
+    colliders.swap(pendingColliders_);
+    for (Collider* collider : colliders) {
+      if (collider->world_ == this && collider->needsBuild_) {
+        BuildCollider(*collider);
+        built = true;
+      }
+    }
+  }
+  pendingJoints_.clear();
+  if (built) {
+    for (Joint* joint : joints_) {
+      if (joint->constraint_ == nullptr) BuildJoint(*joint);
+    }
+  }
+  for (btCollisionShape* shape : impl_->graveyard) delete shape;
+  impl_->graveyard.clear();
+}
+
+void PhysicsWorld::DestroyColliderObject(Collider& collider) {
+  if (collider.object_ == nullptr) return;
+  impl_->world.removeCollisionObject(collider.object_);
+  delete collider.object_;
+  collider.object_ = nullptr;
+  delete collider.info_;
+  collider.info_ = nullptr;
+  if (collider.shape_ != nullptr) impl_->graveyard.push_back(collider.shape_);
+  collider.shape_ = nullptr;
+}
+
+void PhysicsWorld::BuildCollider(Collider& collider) {
+  DestroyColliderObject(collider);
+  collider.needsBuild_ = false;
+  collider.builtScale_ = collider.Owner().GetTransform().LossyScale();
+  collider.shape_ = collider.MakeShape(collider.builtScale_);
+  collider.shape_->setUserPointer(&collider);
+
+  auto* info = new ObjectInfo;
+  info->collider = &collider;
+  info->body = collider.body_;
+  info->kind = collider.body_ == nullptr      ? Kind::Static
+               : collider.body_->isKinematic_ ? Kind::Kinematic
+                                              : Kind::Dynamic;
+  info->trigger = collider.isTrigger_;
+  collider.info_ = info;
+
+  auto* object = new btCollisionObject;
+  object->setCollisionShape(collider.shape_);
+  object->setUserPointer(info);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object->setCollisionFlags(flags);
+  object->setFriction(collider.friction_.value);
+  object->setRestitution(collider.bounciness_.value);
+  const Pose pose =
+      WorldPoseOf(collider.Owner()) * Pose{collider.center_ * collider.builtScale_, {}};
+  object->setWorldTransform(ToBt(pose));
+  object->setInterpolationWorldTransform(ToBt(pose));
+  // Static solids rest like Bullet's own static bodies; triggers stay awake (see Dispatcher).
+  object->forceActivationState(collider.isTrigger_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  collider.object_ = object;
+  impl_->world.addCollisionObject(object, btBroadphaseProxy::DefaultFilter,
+                                  btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
+  if (!body.inWorld_) return;
+  impl_->world.removeRigidBody(body.rb_);
+  body.inWorld_ = false;
+}
+
+void PhysicsWorld::BuildBody(Rigidbody& body) {
+  SceneObject& owner = body.Owner();
+  const Transform& transform = owner.GetTransform();
+  const bool kinematic = body.isKinematic_;
+  const Pose oldOffset{body.offsetPosition_, body.offsetRotation_};
+
+  // Where the object stands: a dynamic body that code has not moved knows it best.
+  Pose objectPose = WorldPoseOf(owner);
+  Vec3 velocity = body.velocity_;
+  Vec3 angularVelocity = body.angularVelocity_;
+  if (body.rb_ != nullptr && body.inWorld_ && !body.builtKinematic_) {
+    const bool moved = body.written_ && (transform.LocalPosition() != body.writtenLocalPosition_ ||
+                                         transform.LocalRotation() != body.writtenLocalRotation_ ||
+                                         owner.Parent() != body.writtenParent_);
+    if (!moved) objectPose = ToPose(body.rb_->getWorldTransform()) * oldOffset.Inverse();
+    if (!kinematic) {
+      velocity = ToVec(body.rb_->getLinearVelocity());
+      angularVelocity = ToVec(body.rb_->getAngularVelocity());
+    }
+  }
+  if (kinematic) velocity = angularVelocity = Vec3(0.0f);
+  if (body.freezeRotation_) angularVelocity = Vec3(0.0f);
+  RemoveBodyFromWorld(body);
+
+  // The shape: the one collider's own, or a compound of all of them.
+  if (body.compound_ != nullptr) impl_->graveyard.push_back(body.compound_);
+  body.compound_ = nullptr;
+  btCollisionShape* shape = nullptr;
+  btVector3 inertia(0, 0, 0);
+  const btScalar mass = body.mass_.value;
+  Pose offset;
+  auto remake = [&](Collider& c) {
+    if (c.shape_ != nullptr) impl_->graveyard.push_back(c.shape_);
+    c.builtScale_ = c.Owner().GetTransform().LossyScale();
+    c.shape_ = c.MakeShape(c.builtScale_);
+    c.shape_->setUserPointer(&c);
+  };
+  const auto& solids = body.solids_;
+  if (solids.empty()) {
+    auto* empty = new btCompoundShape(false, 0);
+    body.compound_ = empty;
+    shape = empty;
+    const btScalar moment = 0.1 * mass;  // a ball of half a unit across
+    inertia = btVector3(moment, moment, moment);
+  } else if (solids.size() == 1 && &solids.front()->Owner() == &owner) {
+    Collider& c = *solids.front();
+    remake(c);
+    shape = c.shape_;
+    offset.position = c.center_ * c.builtScale_;
+    shape->calculateLocalInertia(mass, inertia);
+  } else {
+    auto* compound = new btCompoundShape(false, int(solids.size()));
+    std::vector<btScalar> masses;
+    float totalVolume = 0.0f;
+    for (Collider* c : solids) {
+      remake(*c);
+      const Pose child =
+          physics_detail::RelativePoseOf(c->Owner(), owner) * Pose{c->center_ * c->builtScale_, {}};
+      compound->addChildShape(ToBt(child), c->shape_);
+      const float volume = c->Volume(c->builtScale_);
+      masses.push_back(volume);
+      totalVolume += volume;
+    }
+    for (btScalar& m : masses) {
+      m = totalVolume > 0.0f ? m / totalVolume * mass : mass / btScalar(masses.size());
+    }
+    if (!kinematic) {
+      // The body turns about its centre of mass along its principal axes.
+      btTransform principal;
+      compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+      const btTransform toPrincipal = principal.inverse();
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i), false);
+      }
+      compound->recalculateLocalAabb();
+      offset = ToPose(principal);
+    }
+    body.compound_ = compound;
+    shape = compound;
+  }
+  body.offsetPosition_ = offset.position;
+  body.offsetRotation_ = offset.rotation;
+
+  btRigidBody* rb = body.rb_;
+  if (rb == nullptr) {
+    btRigidBody::btRigidBodyConstructionInfo construction(kinematic ? 0.0 : mass, nullptr, shape,
+                                                          inertia);
+    rb = new btRigidBody(construction);
+    body.rb_ = rb;
+    body.info_ = new ObjectInfo;
+    body.info_->body = &body;
+    rb->setUserPointer(body.info_);
+  } else {
+    rb->setCollisionShape(shape);
+  }
+  body.info_->kind = kinematic ? Kind::Kinematic : Kind::Dynamic;
+
+  int flags = rb->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (kinematic) {
+    rb->setMassProps(0.0, btVector3(0, 0, 0));
+    // Mass 0 marks a body static; a kinematic one must not be, or Bullet never derives its
+    // velocity from its moves and nothing it pushes feels it.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  } else {
+    rb->setMassProps(mass, inertia);
+  }
+  rb->setCollisionFlags(flags);
+  rb->setFlags(body.useGravity_ && !kinematic ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  rb->setDamping(btScalar(1.0) - std::exp(-btScalar(body.drag_.value)),
+                 btScalar(1.0) - std::exp(-btScalar(body.angularDrag_.value)));
+  rb->setAngularFactor(body.freezeRotation_ ? 0.0 : 1.0);
+  rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
+  const Collider* material = solids.empty() ? nullptr : solids.front();
+  rb->setFriction(material != nullptr ? material->friction_.value : 0.6f);
+  rb->setRestitution(material != nullptr ? material->bounciness_.value : 0.0f);
+
+  const btTransform pose = ToBt(objectPose * offset);
+  rb->setCenterOfMassTransform(pose);
+  rb->setInterpolationWorldTransform(pose);
+  rb->setLinearVelocity(ToBt(velocity));
+  rb->setAngularVelocity(ToBt(angularVelocity));
+  rb->setInterpolationLinearVelocity(ToBt(velocity));
+  rb->setInterpolationAngularVelocity(ToBt(angularVelocity));
+  rb->clearForces();
+  rb->updateInertiaTensor();
+
+  impl_->world.addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (kinematic) {
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rb->forceActivationState(ACTIVE_TAG);
+    rb->setDeactivationTime(0);
+    rb->setGravity(body.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+  }
+  body.inWorld_ = true;
+  body.needsBuild_ = false;
+  body.builtKinematic_ = kinematic;
+  body.writtenLocalPosition_ = transform.LocalPosition();
+  body.writtenLocalRotation_ = transform.LocalRotation();
+  body.writtenParent_ = owner.Parent();
+  body.written_ = true;
+  body.velocity_ = velocity;
+  body.angularVelocity_ = angularVelocity;
+
+  // Joint frames are kept in the bodies' centre-of-mass frames, which just moved.
+  if (!(offset == oldOffset)) DestroyJointsOf(body);
+}
+
+void PhysicsWorld::BuildJoint(Joint& joint) {
+  Rigidbody* a = joint.Owner().GetComponent<Rigidbody>();
+  Rigidbody* b = joint.connectedBody_.Get();
+  if (a == nullptr || a->world_ != this || !a->Built() || a == b) return;
+  if (b != nullptr && (b->world_ != this || !b->Built())) return;
+  if (!joint.framesKnown_ || joint.framesB_ != b) {
+    // The rest pose is the pose the two objects have now, kept in each object's own frame.
+    const Vec3 scale = joint.Owner().GetTransform().LossyScale();
+    joint.frameInA_.position = joint.anchor_ * scale;
+    joint.frameInA_.rotation = physics_detail::BasisFromAxes(joint.axis_, joint.SecondaryAxis());
+    const Pose world =
+        WorldPoseOf(a->Owner()) * Pose{joint.frameInA_.position, joint.frameInA_.rotation};
+    const Pose inB = b != nullptr ? WorldPoseOf(b->Owner()).Inverse() * world : world;
+    joint.frameInB_ = JointFrame{inB.position, inB.rotation};
+    joint.framesKnown_ = true;
+    joint.framesB_ = b;
+  }
+  auto toBody = [](const Rigidbody* body, const JointFrame& frame) {
+    const Pose inObject{frame.position, frame.rotation};
+    const Pose p = body != nullptr
+                       ? Pose{body->offsetPosition_, body->offsetRotation_}.Inverse() * inObject
+                       : inObject;
+    return JointFrame{p.position, p.rotation};
+  };
+  joint.constraint_ = joint.MakeConstraint(*a->rb_, b != nullptr ? b->rb_ : nullptr,
+                                           toBody(a, joint.frameInA_), toBody(b, joint.frameInB_));
+  impl_->world.addConstraint(joint.constraint_, !joint.enableCollision_);
+  joint.builtA_ = a;
+  joint.builtB_ = b;
+}
+
+void PhysicsWorld::DestroyConstraint(Joint& joint) {
+  if (joint.constraint_ == nullptr) return;
+  impl_->world.removeConstraint(joint.constraint_);
+  delete joint.constraint_;
+  joint.constraint_ = nullptr;
+  joint.builtA_ = nullptr;
+  joint.builtB_ = nullptr;
+  if (joint.world_ == this) pendingJoints_.push_back(&joint);
+}
+
+void PhysicsWorld::DestroyJointsOf(Rigidbody& body) {
+  for (Joint* joint : joints_) {
+    if (joint->builtA_ == &body || joint->builtB_ == &body) DestroyConstraint(*joint);
+  }
+}
+
+}  // namespace rl

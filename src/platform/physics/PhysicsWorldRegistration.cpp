@@ -1,0 +1,223 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rl {
+
+using physics_detail::Pose;
+using physics_detail::ToBt;
+using physics_detail::ToVec;
+using physics_detail::WorldPoseOf;
+
+Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider, const Rigidbody* except) const {
+  for (const SceneObject* o = &collider.Owner(); o != nullptr; o = o->Parent()) {
+    for (const auto& behaviour : o->Behaviours()) {
+      if (!behaviour->GetType().IsA(Rigidbody::StaticType())) continue;
+      auto* body = static_cast<Rigidbody*>(behaviour.get());
+      if (body != except && body->world_ == this) return body;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
+  const bool solid = body != nullptr && !collider.isTrigger_;
+  Rigidbody* old = collider.body_;
+  if (old != nullptr) {
+    auto it = std::find(old->solids_.begin(), old->solids_.end(), &collider);
+    if (it != old->solids_.end()) {
+      old->solids_.erase(it);
+      // The old body's shape may still hold this collider's shape until it is rebuilt.
+      if (collider.shape_ != nullptr && collider.object_ == nullptr) {
+        impl_->graveyard.push_back(collider.shape_);
+        collider.shape_ = nullptr;
+      }
+      old->MarkForBuild();
+    }
+  }
+  DestroyColliderObject(collider);
+  collider.body_ = body;
+  if (solid) {
+    auto& solids = body->solids_;
+    auto at = std::find_if(solids.begin(), solids.end(),
+                           [&](const Collider* c) { return c->serial_ > collider.serial_; });
+    solids.insert(at, &collider);
+    collider.needsBuild_ = false;
+    body->MarkForBuild();
+  } else if (!collider.needsBuild_) {
+    collider.needsBuild_ = true;
+    pendingColliders_.push_back(&collider);
+  }
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider.world_ != nullptr) return;
+  collider.world_ = this;
+  collider.serial_ = nextSerial_++;
+  collider.body_ = nullptr;
+  collider.needsBuild_ = false;
+  colliders_.push_back(&collider);
+  Attach(collider, FindBodyFor(collider, nullptr));
+}
+
+void PhysicsWorld::Unregister(Collider& collider, bool raiseExits) {
+  if (collider.world_ != this) return;
+  // Bodies resting on it would otherwise sleep on in mid-air.
+  for (const LiveContact& contact : live_) {
+    if (contact.ca != &collider && contact.cb != &collider) continue;
+    const Collider* other = contact.ca == &collider ? contact.cb : contact.ca;
+    Rigidbody* body = other->body_;
+    if (body != nullptr && body->rb_ != nullptr && body->inWorld_ && !body->builtKinematic_) {
+      body->rb_->activate(true);
+    }
+  }
+  if (raiseExits) {
+    EndContactsOf(collider);
+  } else {
+    ++endings_;
+    std::erase_if(live_,
+                  [&](const LiveContact& c) { return c.ca == &collider || c.cb == &collider; });
+  }
+  if (collider.world_ != this) return;  // an exit callback already took it out
+  if (Rigidbody* body = collider.body_) {
+    auto it = std::find(body->solids_.begin(), body->solids_.end(), &collider);
+    if (it != body->solids_.end()) {
+      body->solids_.erase(it);
+      body->MarkForBuild();
+    }
+  }
+  DestroyColliderObject(collider);
+  if (collider.shape_ != nullptr) impl_->graveyard.push_back(collider.shape_);
+  collider.shape_ = nullptr;
+  std::erase(colliders_, &collider);
+  std::erase(pendingColliders_, &collider);
+  collider.world_ = nullptr;
+  collider.body_ = nullptr;
+  collider.needsBuild_ = false;
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+  if (body.world_ != nullptr) return;
+  body.world_ = this;
+  body.serial_ = nextSerial_++;
+  body.needsBuild_ = false;
+  bodies_.push_back(&body);
+  body.MarkForBuild();
+  // Colliders below that now belong to this body rather than to one further up, or to none.
+  for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>()) {
+    if (collider->world_ == this && collider->body_ != &body &&
+        FindBodyFor(*collider, nullptr) == &body) {
+      Attach(*collider, &body);
+    }
+  }
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+  if (body.world_ != this) return;
+  DestroyJointsOf(body);
+  if (body.rb_ != nullptr) {
+    body.velocity_ = ToVec(body.rb_->getLinearVelocity());
+    body.angularVelocity_ = ToVec(body.rb_->getAngularVelocity());
+  }
+  RemoveBodyFromWorld(body);
+  // Its colliders move to the next body up, or become static.
+  std::vector<Collider*> riders;
+  for (Collider* collider : colliders_) {
+    if (collider->body_ == &body) riders.push_back(collider);
+  }
+  for (Collider* collider : riders) Attach(*collider, FindBodyFor(*collider, &body));
+  delete body.rb_;
+  body.rb_ = nullptr;
+  if (body.compound_ != nullptr) impl_->graveyard.push_back(body.compound_);
+  body.compound_ = nullptr;
+  delete body.info_;
+  body.info_ = nullptr;
+  body.solids_.clear();
+  std::erase(bodies_, &body);
+  std::erase(pendingBodies_, &body);
+  body.world_ = nullptr;
+  body.needsBuild_ = false;
+  body.written_ = false;
+}
+
+void PhysicsWorld::Register(Joint& joint) {
+  if (joint.world_ != nullptr) return;
+  joint.world_ = this;
+  joints_.push_back(&joint);
+  pendingJoints_.push_back(&joint);
+}
+
+void PhysicsWorld::Unregister(Joint& joint) {
+  if (joint.world_ != this) return;
+  DestroyConstraint(joint);
+  std::erase(joints_, &joint);
+  std::erase(pendingJoints_, &joint);
+  joint.world_ = nullptr;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+  if (collider.world_ != this) return;
+  const bool wantsOwnObject = collider.body_ == nullptr || collider.isTrigger_;
+  const bool hasOwnObject = collider.object_ != nullptr || collider.needsBuild_;
+  if (wantsOwnObject != hasOwnObject) {
+    Attach(collider, collider.body_);
+    return;
+  }
+  if (!wantsOwnObject) {
+    collider.body_->MarkForBuild();
+    return;
+  }
+  if (collider.object_ == nullptr) return;  // built at the next flush anyway
+  // Resize in place, so rays and overlaps see the new volume at once.
+  btCollisionObject& object = *collider.object_;
+  btCollisionShape* old = collider.shape_;
+  collider.builtScale_ = collider.Owner().GetTransform().LossyScale();
+  collider.shape_ = collider.MakeShape(collider.builtScale_);
+  collider.shape_->setUserPointer(&collider);
+  object.setCollisionShape(collider.shape_);
+  object.setFriction(collider.friction_.value);
+  object.setRestitution(collider.bounciness_.value);
+  const Pose pose =
+      WorldPoseOf(collider.Owner()) * Pose{collider.center_ * collider.builtScale_, {}};
+  object.setWorldTransform(ToBt(pose));
+  // Contact algorithms remember the shape they were made for.
+  impl_->world.getPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(),
+                                                   &impl_->dispatcher);
+  impl_->world.updateSingleAabb(&object);
+  impl_->graveyard.push_back(old);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& body) {
+  if (body.world_ != this || body.needsBuild_) return;
+  body.needsBuild_ = true;
+  pendingBodies_.push_back(&body);
+}
+
+void PhysicsWorld::JointChanged(Joint& joint) {
+  if (joint.world_ != this) return;
+  DestroyConstraint(joint);
+  if (joint.framesB_ != joint.connectedBody_.Get()) joint.framesKnown_ = false;
+  pendingJoints_.push_back(&joint);
+}
+
+void PhysicsWorld::Teleport(Rigidbody& body) {
+  if (body.world_ != this || body.rb_ == nullptr || body.needsBuild_) return;
+  const Pose pose = WorldPoseOf(body.Owner()) * Pose{body.offsetPosition_, body.offsetRotation_};
+  body.rb_->setCenterOfMassTransform(ToBt(pose));
+  body.rb_->setInterpolationWorldTransform(ToBt(pose));
+  const Transform& t = body.GetTransform();
+  body.writtenLocalPosition_ = t.LocalPosition();
+  body.writtenLocalRotation_ = t.LocalRotation();
+  body.writtenParent_ = body.Owner().Parent();
+  body.written_ = true;
+  if (body.inWorld_) impl_->world.updateSingleAabb(body.rb_);
+  if (!body.builtKinematic_) body.rb_->activate(true);
+}
+
+}  // namespace rl
