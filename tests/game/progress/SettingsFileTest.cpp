@@ -62,8 +62,10 @@ TEST(SettingsFile, DamagedContentGivesTheDefaultsWithALineNamingTheFileAndTheFie
       {"empty", "", {}, "not valid JSON"},
       {"binary", std::string("\xff\xfe\x00\x01", 4), {}, "not valid JSON"},
       {"a list", R"([true, false])", {}, "should hold an object"},
-      {"nested too deep", R"({"sound": false, "x": )" + std::string(200, '[') + std::string(200, ']') + "}",
-       {}, "nested deeper than 128 levels"},
+      {"nested too deep",
+       R"({"sound": false, "x": )" + std::string(200, '[') + std::string(200, ']') + "}",
+       {},
+       "nested deeper than 128 levels"},
       {"too big",
        "{\"sound\": false, \"pad\": \"" + std::string(70 * 1024, 'x') + "\"}",
        {},
@@ -114,8 +116,8 @@ TEST(SettingsFile, AFolderInItsPlaceOrAFailedWriteKeepsWhatIsThere) {
   EXPECT_EQ(SettingsFile::Load(second), (PlayerSettings{false, false}));
   EXPECT_FALSE(SettingsFile::Save(second, PlayerSettings{true, true}));
   EXPECT_EQ(ReadAll(file), before);
-  EXPECT_EQ(secondLog.CountPrefix(file.string() + ": settings not saved: the data folder is in use"),
-            1u);
+  EXPECT_EQ(
+      secondLog.CountPrefix(file.string() + ": settings not saved: the data folder is in use"), 1u);
 }
 
 }  // namespace
