@@ -154,6 +154,7 @@ void GameController::Announce(const SoundName& sound, int vibrationMilliseconds)
 void GameController::ResetLevel() {
   isLevelCompleted = false;
   isLevelStarted = false;
+  isLevelFailed = false;
   if (PlayerController::Instance != nullptr) PlayerController::Instance->ResetToDefault();
   if (auto* cameras = Entry(&LevelManager::CurrentCameraController)) cameras->InitCameras();
   if (auto* trigger = Entry(&LevelManager::CurrentAccidentTrigger)) trigger->ResetToDefault();
@@ -193,7 +194,9 @@ void GameController::RestartLevel() {
 void GameController::GameEventsListener(GameEvent gameEvent) {
   Engine& engine = GetEngine();
   if (gameEvent == GameEvent::LevelCompleted) {
-    if (isLevelCompleted) return;
+    // One completion per start of the level: none before the start (the people of a level just
+    // reset may still count as saved for a moment), none after a failure, none a second time.
+    if (isLevelCompleted || isLevelFailed || !isLevelStarted) return;
     isLevelCompleted = true;
     const int next = Increment(CurrentLevel());
     if (Levels() != nullptr) Levels()->CurrentLevel(next);
@@ -210,7 +213,10 @@ void GameController::GameEventsListener(GameEvent gameEvent) {
     EventLogger::LogLastFinishedLevel(engine, next);
     EventLogger::LogLevelComplete(engine, next);
   } else if (gameEvent == GameEvent::PlayerDie) {
-    if (isLevelPaused) return;
+    // A death behind the settings panel fails the level too: the person hit can no longer be
+    // saved, so the level could be neither won nor lost.
+    if (isLevelFailed || isLevelCompleted) return;
+    isLevelFailed = true;
     if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) {
       accident->StopMovingSound();
     }
