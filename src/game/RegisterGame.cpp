@@ -17,6 +17,7 @@
 #include "game/levels/CameraShaker.h"
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/IgnoreLookAtExtension.h"
+#include "game/levels/LevelDressing.h"
 #include "game/levels/LevelManager.h"
 #include "game/obstacles/RegisterObstacles.h"
 #include "game/path/CurvePathController.h"
@@ -58,6 +59,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   GameController::RegisterActions();
   registry.Register<TimeControl>();
   registry.Register<LevelManager>();
+  registry.Register<LevelDressing>();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();
   registry.Register<AmplitudeManager>();
