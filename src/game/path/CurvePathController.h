@@ -20,6 +20,8 @@ class CurvePathController : public Behaviour {
   RL_BEHAVIOUR(CurvePathController, Behaviour)
  public:
   static void Describe(FieldList<CurvePathController>& f);
+  /// Level data beyond it is refused: the line is sampled again every frame.
+  static constexpr FieldRange<int> kVertexCountRange{1, 1024};
 
   /// The drag, in the canvas's reference pixels, that moves the handle by `speed` scene units.
   /// The line was tuned at 60 frames per second in a 540 x 960 window, where each window pixel

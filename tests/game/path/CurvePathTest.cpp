@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "game/RegisterGame.h"
@@ -10,6 +11,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
 #include "game/path/MathUtils.h"
+#include "platform/core/AssetError.h"
 #include "platform/input/Input.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -85,6 +87,36 @@ TEST_F(RescueLine, TheSampledListDependsOnSinglePrecisionSteps) {
   t.Frames(1);
   EXPECT_EQ(path->GetPointListSnapshot(),
             (std::vector<Vec3>{p1, p1, Vec3(0, 0, 1), Vec3(0, 0, 1)}));
+}
+
+// A count no float accumulation can finish (past 2^24 the step no longer moves t) ends all the
+// same, and level data asking for more samples than a line needs is refused by name.
+TEST_F(RescueLine, AHugeVertexCountEndsAndIsRefusedInLevelData) {
+  for (int count : {(1 << 24) + 1, 2147483647}) {
+    SCOPED_TRACE(count);
+    path->vertexCount = count;
+    t.Frames(1);
+    EXPECT_EQ(path->GetPointListSnapshot().size(), 1024u + 3u) << "sampled as the largest count";
+  }
+  test::TempDir assets;
+  std::filesystem::create_directories(assets.Path() / "levels");
+  for (const char* value : {"5000", "2147483653", "0"}) {
+    SCOPED_TRACE(value);
+    std::ofstream(assets.Path() / "levels" / "Line.json")
+        << R"({"objects": [{"name": "Path", "behaviours": [{"type": "CurvePathController",
+             "fields": {"vertexCount": )"
+        << value << "}}]}]}";
+    Resources resources(assets.Path(), t.engine->Registry());
+    try {
+      resources.Load("levels/Line");
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file, "levels/Line.json");
+      EXPECT_EQ(e.objectPath, "Path");
+      EXPECT_EQ(e.field, "CurvePathController.vertexCount");
+      EXPECT_TRUE(e.problem.starts_with(value)) << e.what();
+    }
+  }
 }
 
 TEST_F(RescueLine, TheLineStartsHiddenAndOnlyTheTwoOperationsShowOrHideIt) {
