@@ -1,21 +1,28 @@
 // The game in a browser: the same engine, game and frame loop as the desktop app, driven by the
-// browser's animation frames on a WebGL2 canvas. The progress file lives in the browser's
-// IndexedDB: the data folder is mounted from it before the game starts and written back after
-// every save and whenever the page is hidden.
+// browser's animation frames on a WebGL2 canvas and timed by the browser's real clock. The
+// progress file lives in the browser's IndexedDB: the data folder is mounted from it before the
+// game starts and written back after every save and whenever the page is hidden.
 #include <emscripten.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <string_view>
+#include <optional>
+#include <string>
 
 #include "game/RegisterGame.h"
+#include "platform/core/AssetError.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Engine.h"
 #include "platform/host/BrowserHost.h"
 #include "platform/host/FrameLoop.h"
+#include "platform/host/InputScript.h"
+#include "platform/host/LaunchSeed.h"
+#include "platform/host/ScriptClock.h"
 #include "platform/input/Input.h"
 #include "platform/render/gl/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -53,8 +60,10 @@ struct WebGame {
   // The host owns the GL context, so it is made first and goes last.
   std::unique_ptr<rl::BrowserHost> host;
   std::unique_ptr<rl::Engine> engine;
+  std::optional<rl::InputScriptPlayer> player;  ///< the script being played, if one was given
   std::unique_ptr<rl::FrameLoop> loop;
-  bool saved = false;  ///< a save happened during the current frame
+  bool saved = false;    ///< a save happened during the current frame
+  bool running = false;  ///< the browser is calling Frame
 };
 
 WebGame* game = nullptr;
@@ -68,6 +77,7 @@ void Fail(const char* what) {
       },
       what);
   emscripten_cancel_main_loop();
+  game->running = false;
 }
 
 void Frame() {
@@ -75,6 +85,7 @@ void Frame() {
     if (!game->loop->Tick()) {
       game->loop->Finish();
       emscripten_cancel_main_loop();
+      game->running = false;
     }
   } catch (const std::exception& e) {
     Fail(e.what());
@@ -85,46 +96,82 @@ void Frame() {
   }
 }
 
+/// The real length of each frame: the browser's monotonic clock (performance.now, which the C++
+/// steady clock reads here), capped by the engine like the desktop window's. A script plays on
+/// its recorded frame times, or 1/60 s a frame if it has none, until its last event, and the
+/// real clock takes over from there.
+std::unique_ptr<rl::Clock> FrameClock(const rl::InputScriptPlayer* player) {
+  auto real = std::make_unique<rl::SystemClock>();
+  if (!player) return real;
+  std::vector<float> frames = player->FrameSeconds();
+  if (frames.empty()) frames.assign(static_cast<std::size_t>(player->LastFrame()), 1.0f / 60.0f);
+  return std::make_unique<rl::ReplayClock>(std::move(frames), std::move(real));
+}
+
+/// (Re)starts the game from the boot scene on the page's saved progress, playing `script` from
+/// its first frame when one is given: its seed, its date and its frame times.
+void StartGame(std::optional<rl::InputScript> script) {
+  game->loop.reset();
+  game->engine.reset();
+  game->player.reset();
+  if (script) game->player.emplace(std::move(*script), "the played input script");
+  const rl::InputScriptPlayer* player = game->player ? &*game->player : nullptr;
+
+  const std::uint64_t seed = rl::LaunchSeed(player ? &player->Script() : nullptr, std::nullopt);
+  rl::EngineConfig config;
+  config.assetsDir = kAssetsDir;
+  config.dataDir = rl::ResolveDataDirectory(std::filesystem::path(kDataDir));
+  config.seed = seed;
+  config.clock = FrameClock(player);
+  game->engine = std::make_unique<rl::Engine>(std::move(config));
+  rl::Engine& engine = *game->engine;
+  if (player) {
+    engine.PinWallClock(
+        std::chrono::system_clock::time_point(std::chrono::seconds(player->Script().wallClock)));
+  }
+  engine.GetLog().AddStandardOutput();
+  engine.OnDataWritten().Subscribe([](const std::filesystem::path&) { game->saved = true; });
+  // The log goes to the console and to a file that lasts as long as the page. Kept in the data
+  // folder it would grow with every session and be written back whole with every save, until
+  // the browser's storage quota refused the save itself.
+  std::filesystem::create_directories(kLogDir);
+  if (!engine.GetLog().AddFile(std::filesystem::path(kLogDir) / "debug.log")) {
+    std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n", kLogDir);
+  }
+  engine.GetLog().Write("Random seed " + std::to_string(seed));
+  // Input before the renderer: engine systems run in the order they were made.
+  engine.GetSystem<rl::Input>().SetScreenSize(game->host->DrawableSize());
+  rl::game::RegisterGameBehaviours(engine.Registry());
+  rl::RendererConfig renderConfig;
+  renderConfig.gles = true;
+  renderConfig.assetsDir = kAssetsDir;
+  rl::Renderer& renderer = engine.GetSystem<rl::Renderer>(renderConfig);
+  engine.GetLog().Write(game->host->Description());
+  game->loop =
+      std::make_unique<rl::FrameLoop>(engine, *game->host, renderer, rl::FrameLoopConfig{});
+  if (game->player) game->loop->SetPlayer(&*game->player);
+  engine.LoadScene(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
+  if (!game->running) {
+    // 0: one frame per animation frame of the browser, which pauses them on hidden pages.
+    emscripten_set_main_loop(Frame, 0, false);
+    game->running = true;
+  }
+}
+
 void Start() {
   game = new WebGame;
   try {
     game->host = std::make_unique<rl::BrowserHost>();
-    rl::EngineConfig config;
-    config.assetsDir = kAssetsDir;
-    config.dataDir = rl::ResolveDataDirectory(std::filesystem::path(kDataDir));
-    game->engine = std::make_unique<rl::Engine>(std::move(config));
-    rl::Engine& engine = *game->engine;
-    engine.GetLog().AddStandardOutput();
-    engine.OnDataWritten().Subscribe([](const std::filesystem::path&) { game->saved = true; });
-    // The log goes to the console and to a file that lasts as long as the page. Kept in the data
-    // folder it would grow with every session and be written back whole with every save, until
-    // the browser's storage quota refused the save itself.
-    std::filesystem::create_directories(kLogDir);
-    if (!engine.GetLog().AddFile(std::filesystem::path(kLogDir) / "debug.log")) {
-      std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n", kLogDir);
-    }
     game->host->SetPauseHandler([](bool paused) {
+      if (!game->engine) return;
       game->engine->SetApplicationPaused(paused);
       // A phone may close a hidden page without warning: what the pause saved goes now.
       if (paused) SyncData();
     });
-    // Input before the renderer: engine systems run in the order they were made.
-    engine.GetSystem<rl::Input>().SetScreenSize(game->host->DrawableSize());
-    rl::game::RegisterGameBehaviours(engine.Registry());
-    rl::RendererConfig renderConfig;
-    renderConfig.gles = true;
-    renderConfig.assetsDir = kAssetsDir;
-    rl::Renderer& renderer = engine.GetSystem<rl::Renderer>(renderConfig);
-    engine.GetLog().Write(game->host->Description());
-    game->loop =
-        std::make_unique<rl::FrameLoop>(engine, *game->host, renderer, rl::FrameLoopConfig{});
-    engine.LoadScene(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
+    StartGame(std::nullopt);
   } catch (const std::exception& e) {
     Fail(e.what());
-    return;
   }
-  // 0: one frame per animation frame of the browser, which pauses them on hidden pages.
-  emscripten_set_main_loop(Frame, 0, false);
 }
 
 }  // namespace
@@ -133,9 +180,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE void RescueLineStart() {
   Start();
 }
 
-/// Frames run so far, for the page's smoke test; 0 before the game has started.
+/// Frames run so far, for the page's tests; 0 before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameCount() {
   return game && game->engine ? static_cast<double>(game->engine->GetTime().FrameCount()) : 0.0;
+}
+
+/// Real seconds the last frame counted, after the engine's cap.
+extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameSeconds() {
+  return game && game->engine ? game->engine->GetTime().UnscaledDeltaTime() : 0.0;
+}
+
+/// Restarts the game from the boot scene playing the input script `json` (the desktop's
+/// --replay, on the page's own progress): a recorded session plays on its recorded frame times
+/// and seed, so its outcome does not depend on the browser's frame rate. 1 once started; 0, with
+/// the reason in the console, when the script is bad or the game cannot start.
+extern "C" EMSCRIPTEN_KEEPALIVE int RescueLinePlayScript(const char* json) {
+  if (!game || !game->host) return 0;
+  try {
+    rl::InputScript script = rl::InputScript::Parse(json, "the played input script");
+    StartGame(std::move(script));
+    return 1;
+  } catch (const rl::AssetError& e) {
+    std::fprintf(stderr, "rescue-line: %s\n", e.what());
+    return 0;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return 0;
+  }
+}
+
+/// The texts the player can see, one a line, in draw order: what the page's tests read labels
+/// from.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* RescueLineVisibleTexts() {
+  static std::string texts;
+  texts.clear();
+  const rl::Scene* scene = game && game->engine ? game->engine->ActiveScene() : nullptr;
+  const rl::UiSystem* ui = scene ? scene->FindSystem<rl::UiSystem>() : nullptr;
+  if (!ui) return texts.c_str();
+  for (const rl::UiDrawItem& item : ui->CollectDrawList()) {
+    if (item.kind != rl::UiDrawItem::Kind::Text || item.text.empty()) continue;
+    texts.append(item.text).push_back('\n');
+  }
+  return texts.c_str();
 }
 
 int main() {

@@ -1,5 +1,7 @@
 #include "GameApp.h"
 
+#include <stdlib.h>  // mkdtemp
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/host/FrameLoop.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/LaunchSeed.h"
 #include "platform/host/ScriptClock.h"
 #include "platform/host/WindowHost.h"
 #include "platform/input/Input.h"
@@ -23,6 +26,19 @@ namespace {
 
 /// Frames a headless run lasts when no limit is given: ten seconds at 60 frames a second.
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
+
+/// A new, empty folder under the system's temporary folder, for a replay that must not touch the
+/// player's own progress.
+std::filesystem::path FreshReplayFolder() {
+  std::string name =
+      (std::filesystem::temp_directory_path() / "rescue-line-replay-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr) {
+    throw std::runtime_error("--replay: cannot make a temporary data folder in " +
+                             std::filesystem::temp_directory_path().string() +
+                             " (give one with --data-dir)");
+  }
+  return name;
+}
 
 RunResult Run(const Options& options, const RunHooks& hooks) {
   RunResult result;
@@ -44,19 +60,29 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   InputScript recording;
   std::optional<InputScriptPlayer> player;
   if (options.replay) player.emplace(InputScript::Load(*options.replay), options.replay->string());
+  const std::uint64_t seed = LaunchSeed(player ? &player->Script() : nullptr, options.seed);
+  recording.seed = seed;
 
   EngineConfig config;
   config.assetsDir = options.assetsDir.value_or(RL_ASSETS_DIR);
-  config.dataDir = ResolveDataDirectory(options.dataDir);
-  config.seed = options.seed;
+  // A replay pins the date and plays levels of its own: in the player's folder it would write
+  // them into their progress.
+  const bool freshFolder = player && !options.dataDir;
+  config.dataDir = freshFolder ? FreshReplayFolder() : ResolveDataDirectory(options.dataDir);
+  config.seed = seed;
+  const auto liveClock = [&]() -> std::unique_ptr<Clock> {
+    if (options.headless || options.dt) {
+      return std::make_unique<ManualClock>(options.dt.value_or(1.0f / 60.0f));
+    }
+    return std::make_unique<SystemClock>();
+  };
   std::unique_ptr<Clock> clock;
   if (player && !player->FrameSeconds().empty() && !options.dt) {
-    // A recorded session replays with the frame times it was recorded with.
-    clock = std::make_unique<ReplayClock>(player->FrameSeconds(), 1.0f / 60.0f);
-  } else if (options.headless || options.dt) {
-    clock = std::make_unique<ManualClock>(options.dt.value_or(1.0f / 60.0f));
+    // A recorded session replays with the frame times it was recorded with; in a window the
+    // real clock takes over once they are used up.
+    clock = std::make_unique<ReplayClock>(player->FrameSeconds(), liveClock());
   } else {
-    clock = std::make_unique<SystemClock>();
+    clock = liveClock();
   }
   if (options.record) {
     clock = std::make_unique<RecordingClock>(std::move(clock), recording.frameSeconds);
@@ -73,10 +99,24 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   }
   if (hooks.printToStandardOutput) engine.GetLog().AddStandardOutput();
   if (hooks.logLine) engine.GetLog().AddSink(hooks.logLine);
-  if (!engine.GetLog().AddFile(engine.DataDir() / "debug.log")) {
+  const std::filesystem::path logFile = engine.DataDir() / "debug.log";
+  // The previous run's log is kept beside this one; a second copy of the game on the folder
+  // leaves the first one's log where it is.
+  if (engine.DataLock().Held()) Log::RotateFile(logFile);
+  if (!engine.GetLog().AddFile(logFile)) {
     std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n",
                  engine.DataDir().string().c_str());
   }
+  if (!engine.DataLock().Held()) {
+    engine.GetLog().Write(engine.DataDir().string() + ": " + engine.DataLock().Problem() +
+                          "; this copy plays without saving");
+  }
+  if (freshFolder) {
+    engine.GetLog().Write("Replay on a fresh data folder " + engine.DataDir().string() +
+                          " (the player's own progress is left alone; --data-dir picks one)");
+  }
+  // With this line a launch that drew a surprising level can be played again with --seed.
+  engine.GetLog().Write("Random seed " + std::to_string(seed));
   // Input before the renderer: engine systems run in the order they were made.
   engine.GetSystem<Input>().SetScreenSize(host->DrawableSize());
   game::RegisterGameBehaviours(engine.Registry());

@@ -20,7 +20,9 @@ struct Options {
   /// Fixed real seconds per frame; headless runs default to 1/60, windows use the real clock.
   std::optional<float> dt;
   std::optional<std::string> scene;
-  std::uint64_t seed = 0;
+  /// Seed of the random numbers; without it a launch takes one from the clock and a replay the
+  /// script's (LaunchSeed).
+  std::optional<std::uint64_t> seed;
   std::optional<std::filesystem::path> replay;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> screenshot;

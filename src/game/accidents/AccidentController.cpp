@@ -1,6 +1,7 @@
 #include "game/accidents/AccidentController.h"
 
 #include "game/accidents/AccidentColliderController.h"
+#include "game/accidents/AccidentTrigger.h"
 #include "game/flow/TimeControl.h"
 #include "game/levels/CameraController.h"
 #include "game/levels/LevelManager.h"
@@ -67,6 +68,13 @@ void AccidentController::ResetSharedState() {
   if (CurvePathController* path = curvePathController.Get()) {
     path->DeactivateLine();
     path->ResetPoint2Position();
+  }
+}
+
+void AccidentController::MarkTriggerFired() {
+  if (LevelManager::Instance == nullptr) return;
+  if (AccidentTrigger* trigger = LevelManager::Instance->CurrentAccidentTrigger()) {
+    trigger->started = true;
   }
 }
 

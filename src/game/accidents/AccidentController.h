@@ -91,6 +91,11 @@ class AccidentController : public Behaviour {
  protected:
   /// The rescue line hidden and re-centred, the main view and normal speed.
   void ResetSharedState();
+  /// For a stage 2 that begins without the trigger's entry (a bomb going off at the start, a
+  /// crash at the end of stage 1): the live level's trigger counts as fired, so the rescue line
+  /// bends as soon as the close view shows it and the joystick is on, not only once the blast or
+  /// the wreck reaches the trigger volume.
+  static void MarkTriggerFired();
 };
 
 }  // namespace rl::game

@@ -137,6 +137,7 @@ void GameController::SetSwipeEnabled(bool enabled) {
 void GameController::ResetLevel() {
   isLevelCompleted = false;
   isLevelStarted = false;
+  isLevelFailed = false;
   if (PlayerController::Instance != nullptr) PlayerController::Instance->ResetToDefault();
   if (auto* cameras = Entry(&LevelManager::CurrentCameraController)) cameras->InitCameras();
   if (auto* trigger = Entry(&LevelManager::CurrentAccidentTrigger)) trigger->ResetToDefault();
@@ -172,7 +173,9 @@ void GameController::RestartLevel() {
 void GameController::GameEventsListener(GameEvent gameEvent) {
   Engine& engine = GetEngine();
   if (gameEvent == GameEvent::LevelCompleted) {
-    if (isLevelCompleted) return;
+    // One completion per start of the level: none before the start (the people of a level just
+    // reset may still count as saved for a moment), none after a failure, none a second time.
+    if (isLevelCompleted || isLevelFailed || !isLevelStarted) return;
     isLevelCompleted = true;
     const int next = Increment(CurrentLevel());
     if (Levels() != nullptr) Levels()->CurrentLevel(next);
@@ -187,7 +190,10 @@ void GameController::GameEventsListener(GameEvent gameEvent) {
     EventLogger::LogLastFinishedLevel(engine, next);
     EventLogger::LogLevelComplete(engine, next);
   } else if (gameEvent == GameEvent::PlayerDie) {
-    if (isLevelPaused) return;
+    // A death behind the settings panel fails the level too: the person hit can no longer be
+    // saved, so the level could be neither won nor lost.
+    if (isLevelFailed || isLevelCompleted) return;
+    isLevelFailed = true;
     if (Ui() != nullptr) Ui()->ShowRestartLevelMenu();
     EventLogger::LogLevelFail(engine, CurrentLevel(), ToString(GameEvent::PlayerDie));
     if (TimeControl::Instance != nullptr) {

@@ -44,6 +44,9 @@ class GameController : public Behaviour {
   bool IsLevelStarted() const { return isLevelStarted; }
   bool IsLevelPaused() const { return isLevelPaused; }
   bool IsLevelCompleted() const { return isLevelCompleted; }
+  /// The accident hit someone in this start of the level; only a reset clears it. Unlike the
+  /// paused flag it is not cleared by the play button.
+  bool IsLevelFailed() const { return isLevelFailed; }
 
   void OnGameEventOuter(GameEvent gameEvent) { OnGameEvent.Raise(gameEvent); }
   void GameEventsListener(GameEvent gameEvent);
@@ -76,6 +79,7 @@ class GameController : public Behaviour {
   bool isLevelCompleted = false;
   bool isLevelPaused = false;
   bool isLevelStarted = false;
+  bool isLevelFailed = false;
 
   int CurrentLevel() const;
   void SetJoystickEnabled(bool enabled);

@@ -121,7 +121,10 @@ void PlayerController::FinishHelpOperation() {
   for (const Ref<SceneObject>& ref : held) {
     SceneObject* person = ref.Get();
     if (person == nullptr || person->IsDestroyPending()) continue;
-    if (auto* ally = person->GetComponent<AllyController>()) {
+    auto* ally = person->GetComponent<AllyController>();
+    // The accident hit this one on the way: it let go of the hero then and is nobody's to save.
+    if (ally != nullptr && ally->WasHit()) continue;
+    if (ally != nullptr) {
       ally->SetSaved(true);
       ally->MoveALittleBit(here);
     }
@@ -149,8 +152,9 @@ void PlayerController::OnTriggerEnter(Collider& other) {
   SceneObject& object = other.Owner();
   if (object.CompareTag("Enemy")) {
     auto* ally = object.GetComponent<AllyController>();
-    // A person already held is not grabbed twice (its volume can leave and enter again).
-    if (ally == nullptr || ally->Saved()) return;
+    // A person already held is not grabbed twice (its volume can leave and enter again); one
+    // the accident has hit is not carried at all.
+    if (ally == nullptr || ally->Saved() || ally->WasHit()) return;
     for (const Ref<SceneObject>& held : currentHeldEnemies) {
       if (held.Get() == &object) return;
     }

@@ -57,6 +57,7 @@ MeshRenderer* AllyController::Body() const {
 }
 
 void AllyController::SetSaved(bool value) {
+  if (value && hit_) return;
   if (value) {
     if (MeshRenderer* body = Body()) body->SetMainColor(savedColor);
   }
@@ -84,10 +85,11 @@ void AllyController::ResetToDefault() {
     // again from now on.
     if (auto* root = GetComponent<Rigidbody>()) root->SetKinematic(true);
   }
+  saved_ = false;
+  hit_ = false;
   Sequence::Create(GetScene())
       .AppendInterval(kResetDelay)
       .AppendCallback([this] {
-        saved_ = false;
         if (MeshRenderer* body = Body()) body->SetMainColor(defaultColor);
         ResetAnimation();
         ResetPosition();
@@ -130,6 +132,13 @@ void AllyController::OnTriggerEnter(Collider& other) {
   if (!other.Owner().CompareTag("AccidentObject")) return;
   const GameController* game = GameController::Instance;
   if (game != nullptr && game->IsLevelCompleted()) return;
+  hit_ = true;
+  // Not safe after all, even if set down at the far end already (the colour stays).
+  saved_ = false;
+  // Hit while carried: the hero lets go at once; the person lies where it was thrown.
+  if (SceneObject* home = startParent.Get(); home != nullptr && Owner().Parent() != home) {
+    Owner().SetParent(home, true);
+  }
   ActivateRagdoll();
   AddForces(other.Owner().GetTransform().Position());
   GameController::OnGameEvent.Raise(GameEvent::PlayerDie);

@@ -37,11 +37,16 @@ class AllyController : public Behaviour {
   Ref<SceneObject> startParent;
 
   bool Saved() const { return saved_; }
-  /// True paints the body savedColor first; false only clears the flag.
+  /// True paints the body savedColor first; false only clears the flag. A person the accident
+  /// has hit cannot be saved: true does nothing then.
   void SetSaved(bool value);
+  /// The accident object has touched this person since the last reset; such a person is not
+  /// saved, whatever the hero did.
+  bool WasHit() const { return hit_; }
 
-  /// Back to the level-start state: ragdoll off at once, flag, colour, dance and pose after
-  /// 0.1 s of game time, the pose once more 0.05 s later.
+  /// Back to the level-start state: ragdoll off and the saved and hit flags cleared at once (so
+  /// that the level just reset never counts as won); colour, dance and pose after 0.1 s of game
+  /// time, the pose once more 0.05 s later.
   virtual void ResetToDefault();
   void PlayVictoryAnimation();
   void ResetAnimation();
@@ -63,6 +68,7 @@ class AllyController : public Behaviour {
   void AddForces(const Vec3& pos);
 
   bool saved_ = false;
+  bool hit_ = false;
   Ref<MeshRenderer> body_;
 };
 

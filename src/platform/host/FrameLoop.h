@@ -53,7 +53,6 @@ class FrameLoop {
   InputScript* recording_ = nullptr;
   std::vector<ScriptEvent> events_;
   bool done_ = false;
-  bool pictureShown_ = false;  ///< the last frame's picture has been swapped away
 };
 
 /// A 64-bit hash of every object of the scene in hierarchy order: name, active flag and the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/Renderer.h"
 
 namespace rl {

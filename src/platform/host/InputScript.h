@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ struct ScriptEvent {
 ///     {"frame": 120, "type": "pause"}, {"frame": 180, "type": "resume"}]}
 /// Frames count from 1 and never go down; "device" is "mouse" (the default) or "touch". A
 /// recording adds "frameSeconds", the real length of every frame, each above 0 and at most 1,
-/// and "wallClock", the date it began in whole seconds since 1970-01-01 UTC.
+/// "wallClock", the date it began in whole seconds since 1970-01-01 UTC, and "seed", the seed of
+/// its random numbers.
 struct InputScript {
   static constexpr int kVersion = 1;
   Vec2 screenSize{540.0f, 960.0f};  ///< pixels of the screen the positions were made on
@@ -50,6 +52,13 @@ struct InputScript {
   /// replays from 2025-01-01.
   std::int64_t wallClock = kDefaultWallClock;
   static constexpr std::int64_t kDefaultWallClock = 1'735'689'600;
+  /// 2200-01-01: the engine's clock counts nanoseconds in 64 bits, which end in 2262.
+  static constexpr std::int64_t kMaxWallClock = 7'258'118'400;
+  /// A day at 60 frames a second: a headless replay runs to its last event.
+  static constexpr std::int64_t kMaxFrame = 24 * 3600 * 60;
+  /// The seed of the session's random numbers ("seed"); scripts written before recordings kept
+  /// it have none, and replay with the seed given to the replay, else 0.
+  std::optional<std::uint64_t> seed;
 
   /// Throws AssetError naming the file, the event and the field at fault.
   static InputScript Load(const std::filesystem::path& file);

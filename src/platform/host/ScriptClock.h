@@ -25,18 +25,27 @@ class RecordingClock final : public Clock {
   std::vector<float>& out_;
 };
 
-/// Gives the frame times of a recording one by one, then `afterwards` for every later frame.
+/// Gives the frame times of a recording one by one, then those of the `afterwards` clock, which
+/// is first asked for the frame after the recording's last (so a real clock counts from there).
 class ReplayClock final : public Clock {
  public:
-  ReplayClock(std::vector<float> frames, float afterwards)
-      : frames_(std::move(frames)), afterwards_(afterwards) {}
+  ReplayClock(std::vector<float> frames, std::unique_ptr<Clock> afterwards)
+      : frames_(std::move(frames)), afterwards_(std::move(afterwards)) {}
   float NextFrameSeconds() override {
-    return next_ < frames_.size() ? frames_[next_++] : afterwards_;
+    if (next_ < frames_.size()) return frames_[next_++];
+    if (next_ == frames_.size()) {
+      // The afterwards clock has been running since it was made: its first reading would give
+      // the whole recording's length as one frame.
+      ++next_;
+      afterwards_->NextFrameSeconds();
+      return frames_.empty() ? afterwards_->NextFrameSeconds() : frames_.back();
+    }
+    return afterwards_->NextFrameSeconds();
   }
 
  private:
   std::vector<float> frames_;
-  float afterwards_;
+  std::unique_ptr<Clock> afterwards_;
   std::size_t next_ = 0;
 };
 

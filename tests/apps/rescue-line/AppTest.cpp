@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "GameApp.h"
 #include "Options.h"
@@ -80,16 +82,126 @@ struct GameRun {
   std::vector<std::string> log;
 };
 
-GameRun RunHeadless(Options options) {
-  TempDir data;  // a fresh progress file each time, so both runs start alike
+/// Runs with the data folder the options name, or none.
+GameRun RunHeadlessWithFolderAsGiven(Options options) {
   options.headless = true;
-  options.dataDir = data.Path();
   GameRun run;
   app::RunHooks hooks;
   hooks.printToStandardOutput = false;
   hooks.logLine = [&](std::string_view line) { run.log.emplace_back(line); };
   run.result = app::RunGame(options, hooks);
   return run;
+}
+
+GameRun RunHeadless(Options options) {
+  TempDir data;  // a fresh progress file each time, so both runs start alike
+  options.dataDir = data.Path();
+  return RunHeadlessWithFolderAsGiven(std::move(options));
+}
+
+/// The seed a run's log names, or nothing when no line names one.
+std::optional<std::uint64_t> LoggedSeed(const GameRun& run) {
+  for (const std::string& line : run.log) {
+    if (line.starts_with("Random seed ")) return std::stoull(line.substr(12));
+  }
+  return std::nullopt;
+}
+
+// Without --seed a launch draws its seed from the clock, so launches past the last numbered
+// level play different templates; the seed is logged and recorded, and a replay keeps it.
+TEST(SeedTest, ALaunchSeedsFromTheClockAndItsRecordingReplaysWithThatSeed) {
+  TempDir dir;
+  Options options;
+  options.width = 64;
+  options.height = 112;
+  options.frames = 3;
+  options.record = dir.Path() / "first.json";
+  const GameRun first = RunHeadless(options);
+  options.record = dir.Path() / "second.json";
+  const GameRun second = RunHeadless(options);
+  ASSERT_EQ(first.result.exitCode, 0) << first.result.error;
+  ASSERT_TRUE(LoggedSeed(first) && LoggedSeed(second)) << "the seed is in the debug log";
+  EXPECT_NE(*LoggedSeed(first), *LoggedSeed(second)) << "two launches, two seeds";
+  EXPECT_EQ(InputScript::Load(dir.Path() / "first.json").seed, LoggedSeed(first));
+
+  // Scripts recorded before they carried a seed replay with --seed, else 0, as they always did.
+  const auto old = dir.Path() / "old.json";
+  std::ofstream(old) << R"({"version": 1, "screen": [540, 960], "events": []})";
+  struct Case {
+    std::filesystem::path script;
+    std::optional<std::uint64_t> seedOption;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {
+      {dir.Path() / "first.json", std::nullopt, *LoggedSeed(first)},
+      {dir.Path() / "first.json", 5, *LoggedSeed(first)},
+      {old, 5, 5},
+      {old, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.filename().string() + " --seed " +
+                 (c.seedOption ? std::to_string(*c.seedOption) : "none"));
+    Options replay;
+    replay.width = 64;
+    replay.height = 112;
+    replay.frames = 3;
+    replay.replay = c.script;
+    replay.seed = c.seedOption;
+    const GameRun run = RunHeadless(replay);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.error;
+    EXPECT_EQ(LoggedSeed(run), c.expected);
+  }
+}
+
+/// Points the player's own data folder somewhere for the life of the object.
+class PlayerDataFolder {
+ public:
+  PlayerDataFolder() {
+    if (const char* old = std::getenv("RESCUE_LINE_DATA_DIR")) previous_ = old;
+    setenv("RESCUE_LINE_DATA_DIR", dir_.Path().c_str(), 1);
+  }
+  ~PlayerDataFolder() {
+    if (previous_) {
+      setenv("RESCUE_LINE_DATA_DIR", previous_->c_str(), 1);
+    } else {
+      unsetenv("RESCUE_LINE_DATA_DIR");
+    }
+  }
+  const std::filesystem::path& Path() const { return dir_.Path(); }
+
+ private:
+  TempDir dir_;
+  std::optional<std::string> previous_;
+};
+
+// A replay pins its own date and plays its own levels: they must not reach the player's save.
+TEST(ReplayTest, WithoutADataFolderAReplayLeavesThePlayersProgressAlone) {
+  PlayerDataFolder player;
+  Options options;
+  options.width = 64;
+  options.height = 112;
+  options.frames = 260;  // past the boot scene, so the game has loaded and saved progress
+  options.replay = std::filesystem::path(RL_TEST_DATA_DIR) / "bend-right-level1.json";
+  const GameRun run = RunHeadlessWithFolderAsGiven(options);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.error;
+  EXPECT_TRUE(std::filesystem::is_empty(player.Path())) << "nothing written to the player's folder";
+  ASSERT_FALSE(run.log.empty());
+  const std::string prefix = "Replay on a fresh data folder ";
+  ASSERT_TRUE(run.log.front().starts_with(prefix)) << run.log.front();
+  const std::string rest = run.log.front().substr(prefix.size());
+  const std::filesystem::path fresh = rest.substr(0, rest.find(" ("));
+  EXPECT_TRUE(std::filesystem::exists(fresh / "appdata.save")) << "the replay saved there instead";
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(), "No game saved!"), run.log.end())
+      << "the replay started from no progress";
+  std::filesystem::remove_all(fresh);
+
+  // With a folder given, the replay uses it.
+  TempDir given;
+  options.dataDir = given.Path();
+  const GameRun inGiven = RunHeadlessWithFolderAsGiven(options);
+  ASSERT_EQ(inGiven.result.exitCode, 0) << inGiven.result.error;
+  EXPECT_TRUE(std::filesystem::exists(given.Path() / "appdata.save"));
+  EXPECT_FALSE(inGiven.log.front().starts_with(prefix));
 }
 
 TEST(ReplayTest, OneScriptTwiceGivesTheSameLogAndFinalHash) {

@@ -169,6 +169,36 @@ TEST(GameController, TwoDeathsShowOnePanelLogOneFailureAndRestoreNormalSpeed) {
   EXPECT_NE(std::find(after.begin(), after.end(), "Ui.ShowHomeScreen"), after.end());
 }
 
+// The outcome of one start of a level: no completion before the start, a death fails the level
+// even behind the settings panel, and once failed nothing but a restart changes it; the play
+// button only closes the panel.
+TEST(GameController, AFailedLevelStaysFailedUntilARestartAndNothingCompletesBeforeTheStart) {
+  FlowFixture f(PlayerData{FileTimeAgo(1h), 1, 3});
+  f.Frames(2);
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_FALSE(f.controller->IsLevelCompleted()) << "not started";
+  f.Tap();
+  f.controller->SettingButtonMenu();
+  const std::size_t mark = Journal().size();
+  f.log->lines.clear();
+
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  EXPECT_EQ(FlowFixture::Entries(mark), std::vector<std::string>{"Ui.ShowRestartLevelMenu"});
+  EXPECT_EQ(f.log->lines, std::vector<std::string>{"EventLogger.level_fail=3; reason=PlayerDie"});
+  f.controller->PlayButtonMenu();
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_FALSE(f.controller->IsLevelCompleted());
+  EXPECT_EQ(f.levels->CurrentLevel(), 3);
+  EXPECT_EQ(f.Stored()->currentLevel, 3);
+
+  f.controller->RestartButtonMenu();
+  f.Tap();
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_TRUE(f.controller->IsLevelCompleted());
+  EXPECT_EQ(f.Stored()->currentLevel, 4);
+  EXPECT_EQ(f.log->CountPrefix("EventLogger.level_complete="), 1u);
+}
+
 TEST(GameController, EachResumeCountsASessionAndSavesIt) {
   FlowFixture f(PlayerData{FileTimeAgo(1h), 4, 2});
   f.Frames(1);

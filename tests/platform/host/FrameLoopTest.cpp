@@ -208,7 +208,8 @@ TEST(FrameLoopTest, ARecordedLiveSessionReplaysExactly) {
   EngineConfig config;
   TempDir data;
   config.dataDir = data.Path();
-  config.clock = std::make_unique<ReplayClock>(script.frameSeconds, 1.0f / 60.0f);
+  config.clock = std::make_unique<ReplayClock>(script.frameSeconds,
+                                               std::make_unique<ManualClock>(1.0f / 60.0f));
   Engine engine(std::move(config));
   LogCapture log(engine.GetLog());
   RendererConfig renderConfig;

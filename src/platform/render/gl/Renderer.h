@@ -1,36 +1,25 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/core/FrameSystem.h"
-#include "platform/core/Math.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/render/gl/RenderStats.h"
 
 namespace rl {
 
-class Font;
-class Resources;
-struct MeshData;
+namespace gl {
+class MeshCache;
+class ScenePass;
+class UiPass;
+}  // namespace gl
 
 struct RendererConfig {
   bool gles = true;                 ///< the current context is OpenGL ES 3.0 (else OpenGL 3.3 core)
   std::filesystem::path assetsDir;  ///< mesh files and the user interface's font
   std::filesystem::path fontFile = "fonts/DejaVuSans-Bold.ttf";  ///< under assetsDir
-};
-
-/// What the last frame cost.
-struct RenderStats {
-  int drawCalls = 0;
-  int meshInstances = 0;
-  int culled = 0;  ///< meshes wholly outside the view, not drawn
-  int triangles = 0;
-  int uiItems = 0;
-  int particles = 0;
 };
 
 /// The forward renderer: draws the active scene from its main camera (sky, lit meshes batched by
@@ -62,57 +51,16 @@ class Renderer final : public FrameSystem {
   static std::string ShaderHeader(bool gles);
 
  private:
-  struct Program;
-  struct GpuMesh;
-  struct Frame;
-  GpuMesh& MeshFor(const MeshRenderer& renderer);
-  void CollectScene(Scene& scene, Frame& frame);
-  void DrawScene(Frame& frame);
-  void DrawUi(Scene& scene);
-
   RendererConfig config_;
   unsigned framebuffer_ = 0;
   int width_ = 1;
   int height_ = 1;
   RenderStats stats_;
 
-  std::unique_ptr<Program> lit_, sky_, ribbon_, sprite_, ui_;
-  std::map<MeshPrimitive, std::unique_ptr<GpuMesh>> primitives_;
-  std::map<std::string, std::unique_ptr<GpuMesh>> files_;
-  unsigned instanceBuffer_ = 0;
-  unsigned ribbonVao_ = 0, ribbonBuffer_ = 0;
-  unsigned quadBuffer_ = 0;
-  unsigned spriteVao_ = 0, spriteInstances_ = 0;
-  unsigned uiVao_ = 0, uiInstances_ = 0;
-  unsigned emptyVao_ = 0;
-  unsigned fontTexture_ = 0;
-  std::unique_ptr<Font> font_;
-};
-
-/// A framebuffer of its own for headless runs and tests, optionally multisampled; the renderer
-/// draws into Framebuffer(), and Resolve() makes the result readable at ReadFramebuffer().
-class OffscreenTarget {
- public:
-  OffscreenTarget(int width, int height, int samples = 4);
-  ~OffscreenTarget();
-  OffscreenTarget(const OffscreenTarget&) = delete;
-  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
-  unsigned Framebuffer() const { return drawFramebuffer_; }
-  unsigned ReadFramebuffer() const {
-    return resolveFramebuffer_ ? resolveFramebuffer_ : drawFramebuffer_;
-  }
-  /// Copies the multisampled picture into the readable one (nothing without multisampling).
-  void Resolve();
-  /// Resolves and reads the pixels, rows from the top.
-  RgbaImage ReadPixels();
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-
- private:
-  int width_, height_;
-  unsigned drawFramebuffer_ = 0, resolveFramebuffer_ = 0;
-  unsigned colorBuffers_[2] = {0, 0};
-  unsigned depthBuffer_ = 0;
+  // In this order: the interface's pass reads the font before any GL object is made.
+  std::unique_ptr<gl::UiPass> ui_;
+  std::unique_ptr<gl::ScenePass> scene_;
+  std::unique_ptr<gl::MeshCache> meshes_;
 };
 
 }  // namespace rl

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Light.h"
+#include "platform/render/gl/RenderStats.h"
+
+namespace rl {
+class Camera;
+class Scene;
+}  // namespace rl
+
+namespace rl::gl {
+
+class MeshCache;
+
+struct RibbonVertex {
+  Vec3 position;
+  Vec4 color;
+};
+
+struct Sprite {
+  Vec4 center;  ///< xyz, size across in scene units
+  Vec4 color;
+};
+
+inline Vec4 ToVec4(const Color& c) {
+  return Vec4(c.r, c.g, c.b, c.a);
+}
+
+/// What one frame of the scene draws, seen from its main camera: the view, the light and the
+/// look, the mesh instances (kept in each mesh of the cache), the lines, trails, particles and
+/// blob shadows.
+struct SceneFrame {
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Mat4 viewProj{1.0f};
+  Vec3 eye{0.0f};
+  Vec3 cameraRight{1, 0, 0};
+  Vec3 cameraUp{0, 1, 0};
+  Vec3 lightDir = glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+  Vec3 lightColor{1.0f};
+  /// The scene's values for this frame; a behaviour of no scene, holding the defaults.
+  RenderSettings settings;
+  std::vector<RibbonVertex> ribbons;
+  std::vector<Sprite> particles;
+  std::vector<Sprite> shadows;
+  Vec4 planes[6];  ///< the view frustum's planes, normals pointing inwards
+
+  /// The view and projection of `camera` on a target of `width` x `height` pixels.
+  void SetCamera(const Camera& camera, int width, int height);
+  bool SphereVisible(const Vec3& centre, float radius) const;
+  /// Gathers what `scene` draws this frame: its look and light, and every live mesh, line,
+  /// trail and particle system; meshes wholly out of view are counted in `stats`, not kept.
+  void Collect(Scene& scene, MeshCache& meshes, RenderStats& stats);
+
+ private:
+  void ExtractPlanes();
+};
+
+}  // namespace rl::gl
