@@ -5,6 +5,7 @@
 #include "game/accidents/RegisterAccidents.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneLoader.h"
+#include "game/flow/SettingsMenu.h"
 #include "game/flow/TimeControl.h"
 #include "game/flow/UIManager.h"
 #include "game/hero/HelicopterController.h"
@@ -28,11 +29,14 @@
 #include "game/people/Stickman.h"
 #include "game/progress/ServiceManagers.h"
 #include "platform/animation/RegisterAnimation.h"
+#include "platform/audio/RegisterAudio.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/camera/RegisterCamera.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/ui/RegisterUi.h"
+#include "platform/ui/UiAction.h"
 
 namespace rl::game {
 
@@ -42,6 +46,9 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   RegisterRenderBehaviours(registry);
   RegisterPhysicsBehaviours(registry);
   RegisterAnimationBehaviours(registry);
+  RegisterAudioBehaviours(registry);
+  // Buttons click through a sound source of their own.
+  UiActions::Register<SoundSource>("Play", &SoundSource::Play);
   registry.Register<SwipeManager>();
   registry.Register<FloatingJoystick>();
   registry.Register<CurvePathController>();
@@ -57,6 +64,8 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<GameController>();
   GameController::RegisterActions();
   registry.Register<TimeControl>();
+  registry.Register<SettingsMenu>();
+  SettingsMenu::RegisterActions();
   registry.Register<LevelManager>();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();

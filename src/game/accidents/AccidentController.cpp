@@ -19,7 +19,9 @@ void AccidentController::Describe(FieldList<AccidentController>& f) {
       .Field("moveFrom", &AccidentController::moveFrom)
       .Field("moveTo", &AccidentController::moveTo)
       .Field("moveToMore", &AccidentController::moveToMore)
-      .Field("effect", &AccidentController::effect);
+      .Field("effect", &AccidentController::effect)
+      .Field("startSound", &AccidentController::startSound)
+      .Field("movingSound", &AccidentController::movingSound);
 }
 
 void AccidentController::OnCreate() {
@@ -29,6 +31,7 @@ void AccidentController::OnCreate() {
 }
 
 void AccidentController::OnDestroy() {
+  StopMovingSound();
   DestroyCopy(GetScene(), effectStage1Instance);
   DestroyCopy(GetScene(), mainEffectInstance);
 }
@@ -50,6 +53,7 @@ void AccidentController::InitObjects() {
 
 void AccidentController::ResetPositions() {
   started = false;
+  StopMovingSound();
   sequence1.Kill();
   sequence2.Kill();
   sequence3.Kill();
@@ -60,6 +64,22 @@ void AccidentController::ResetPositions() {
     object->GetTransform().SetPositionAndRotation(accidentObjectStartPos,
                                                   accidentObjectStartRotation);
   }
+}
+
+void AccidentController::PlayStartSounds() {
+  PlaySettings settings;
+  settings.follow = accidentObject;
+  if (SceneObject* object = accidentObject.Get())
+    settings.position = object->GetTransform().Position();
+  PlaySound(GetEngine(), startSound.name, settings);
+  if (AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();
+      audio != nullptr && !movingSound.Empty()) {
+    audio->Crossfade(movingLoop_, movingSound.name, settings);
+  }
+}
+
+void AccidentController::StopMovingSound() {
+  StopSound(GetEngine(), movingLoop_);
 }
 
 void AccidentController::ResetSharedState() {
