@@ -18,6 +18,7 @@
 #include "game/levels/CameraShaker.h"
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/IgnoreLookAtExtension.h"
+#include "game/levels/LevelCue.h"
 #include "game/levels/LevelManager.h"
 #include "game/obstacles/RegisterObstacles.h"
 #include "game/path/CurvePathController.h"
@@ -67,6 +68,8 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<SettingsMenu>();
   SettingsMenu::RegisterActions();
   registry.Register<LevelManager>();
+  registry.Register<LevelCue>();
+  LevelCue::RegisterActions();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();
   registry.Register<AmplitudeManager>();
