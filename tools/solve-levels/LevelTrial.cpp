@@ -14,20 +14,24 @@
 
 namespace rl::solve {
 
-LevelDataFolder::LevelDataFolder(int level) {
-  std::string name = (std::filesystem::temp_directory_path() / "solve-levels-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  path_ = name;
+void WriteProgress(const std::filesystem::path& dir, int level) {
   game::PlayerData record;
   record.sessionCount = 1;
   record.currentLevel = level;
   const auto bytes = game::EncodePlayerData(record);
-  std::FILE* file = std::fopen((path_ / "appdata.save").c_str(), "wb");
+  std::FILE* file = std::fopen((dir / "appdata.save").c_str(), "wb");
   if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
     if (file != nullptr) std::fclose(file);
-    throw std::runtime_error("cannot write the progress file in " + path_.string());
+    throw std::runtime_error("cannot write the progress file in " + dir.string());
   }
   std::fclose(file);
+}
+
+LevelDataFolder::LevelDataFolder(int level) {
+  std::string name = (std::filesystem::temp_directory_path() / "solve-levels-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  path_ = name;
+  WriteProgress(path_, level);
 }
 
 LevelDataFolder::~LevelDataFolder() {

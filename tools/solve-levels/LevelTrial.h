@@ -17,6 +17,9 @@ struct TrialOutcome {
   std::int64_t bendableAgainFrame = 0;
 };
 
+/// Writes a progress file naming `level` into the data folder `dir`; throws when it cannot.
+void WriteProgress(const std::filesystem::path& dir, int level);
+
 /// A fresh data folder whose progress file names `level`: how every recorded script is played.
 class LevelDataFolder {
  public:

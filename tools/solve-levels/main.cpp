@@ -3,6 +3,9 @@
 // winning windows. Usage:
 //   solve-levels [-j JOBS] [--assets-dir DIR] [--scripts DIR] [--table FILE] [LEVEL...]
 // Levels are solved in parallel child processes (5 by default); without LEVEL, all of them.
+//   solve-levels --progress LEVEL DIR
+// writes a progress file naming LEVEL into the data folder DIR, to replay a level's scripts:
+//   rescue-line --headless --replay tests/levels/AccidentLevelN.win.json --data-dir DIR
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "LevelSolver.h"
+#include "LevelTrial.h"
 
 namespace {
 
@@ -120,6 +124,16 @@ void WriteTable(const fs::path& file, const std::vector<nlohmann::json>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--progress") {
+    try {
+      fs::create_directories(argv[3]);
+      rl::solve::WriteProgress(argv[3], std::stoi(argv[2]));
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "solve-levels: --progress: %s\n", e.what());
+      return 2;
+    }
+  }
   Args a;
   try {
     a = Parse(argc, argv);

@@ -27,6 +27,11 @@ using game::GameController;
 using game::GameEvent;
 using game::LevelManager;
 
+// The first levels are won by one unhurried bend through the people; the later ones ask for
+// timing, a bend around danger or two runs, and their recorded winning scripts (tests/levels)
+// prove them.
+constexpr int kOneBendLevels = 10;
+
 TEST(ShippedLevels, EveryLevelHoldsItsPartsFiresItsTriggerThreatensItsPeopleAndCanBeWon) {
   const int count = ShippedLevelCount();
   ASSERT_GE(count, 6);
@@ -73,7 +78,7 @@ TEST(ShippedLevels, EveryLevelHoldsItsPartsFiresItsTriggerThreatensItsPeopleAndC
       EXPECT_GE(*l.died - *l.fired, 3.0f) << "too little time to bend the line and run";
       EXPECT_FALSE(l.completed.has_value());
     }
-    {
+    if (level <= kOneBendLevels) {
       // A player who looks at the close view for a second and a half, then bends the line
       // through the people and lets go, saves them all.
       ShippedLevel l(level);
