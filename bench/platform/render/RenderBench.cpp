@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GameApp.h"
+#include "ShippedLevel.h"
 #include "game/RegisterGame.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/RegisterCamera.h"
@@ -182,6 +183,31 @@ void BM_RenderGameFrame540x960(benchmark::State& state) {
   state.counters["uiItems"] = s.uiItems;
 }
 BENCHMARK(BM_RenderGameFrame540x960)->Unit(benchmark::kMillisecond);
+
+/// The renderer's frame for the shipped game's heaviest level two seconds after the tap (the blast
+/// growing, people thrown, particles), drawn again and again, waited for with glFinish. Run with
+/// LP_NUM_THREADS=0 for the cost of the frame on one core; its height is 16/9 of its width.
+void BM_RenderLevel6Frame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 16 / 9;
+  bench::ShippedLevel game(6, width, height);
+  while (game.Frame() < bench::ShippedLevel::kTapFrame + 120) game.Tick();
+  for (auto _ : state) {
+    game.renderer->Render(game.engine.ActiveScene());
+    gl::glFinish();
+  }
+  const RenderStats& s = game.renderer->LastFrameStats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["triangles"] = s.triangles;
+  state.counters["nsPerPixel"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * width * height,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RenderLevel6Frame)
+    ->Arg(540)
+    ->Arg(1080)
+    ->ArgName("width")
+    ->Unit(benchmark::kMillisecond);
 
 /// From nothing to the first rendered frame of the real game, as `rescue-line --headless
 /// --frames 1` does it: EGL context, engine, shaders, glyph atlas, the boot scene, one frame.
