@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -199,15 +200,20 @@ void BM_RenderLevel6Frame(benchmark::State& state) {
   const RenderStats& s = game.renderer->LastFrameStats();
   state.counters["drawCalls"] = s.drawCalls;
   state.counters["triangles"] = s.triangles;
-  state.counters["nsPerPixel"] =
+  state.counters["perPixel"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * width * height,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+// On a machine shared with other work, the least of a few repetitions is the steadiest figure:
+// --benchmark_repetitions=5 reports it as _min.
 BENCHMARK(BM_RenderLevel6Frame)
     ->Arg(540)
     ->Arg(1080)
     ->ArgName("width")
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+      return *std::min_element(v.begin(), v.end());
+    });
 
 /// From nothing to the first rendered frame of the real game, as `rescue-line --headless
 /// --frames 1` does it: EGL context, engine, shaders, glyph atlas, the boot scene, one frame.

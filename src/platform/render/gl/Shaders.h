@@ -7,9 +7,9 @@ namespace rl::gl {
 
 // The lit meshes' look: a wrapped, softly stepped light (bright and flat-shaded, it reads well on
 // a small screen), a little light from the sky on upward faces, a rim on the silhouette, fog with
-// distance. What does not change within a triangle's few pixels (the colours, the sky light, the
-// rim) is worked out per vertex, with the fog folded in; a pixel only steps the light and adds
-// the fog of its own distance.
+// distance. All of it is worked out per vertex: over the few pixels of a shape's triangle the
+// light hardly changes, the ground is a grid fine enough for its light and fog to follow the
+// view, and a pixel then costs one interpolated colour.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -20,46 +20,37 @@ layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_lit;
 layout(location = 7) in vec4 i_shade;
 uniform mat4 u_viewProj;
+uniform vec3 u_lightDir;    // towards the light
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
-out vec3 v_normal;
-out vec3 v_fromEye;  // scene units
-out vec3 v_shade;    // the colour facing away from the light
-out vec3 v_lit;      // the colour facing the light
-out vec4 v_add;      // sky light and rim; alpha
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRamp;     // fog = clamp(distance * x + y, 0, 1); (0, 0): no fog
+out vec4 v_color;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
   mat3 m = mat3(model);
   // The inverse transpose of rotation * scale, without inverting: divide by the squared scales.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  v_normal = m * (a_normal / max(s2, vec3(1e-8)));
-  vec3 n = normalize(v_normal);
-  v_fromEye = world.xyz - u_cameraPos;
-  v_lit = i_lit.rgb * u_lightColor;
-  v_shade = i_shade.a > 0.0 ? i_shade.rgb : i_lit.rgb * u_ambient;
-  float rim = 1.0 - max(dot(n, normalize(-v_fromEye)), 0.0);
-  v_add = vec4(i_lit.rgb * 0.08 * max(n.y, 0.0) + vec3(0.10) * (rim * rim * rim), i_lit.a);
+  vec3 n = normalize(m * (a_normal / max(s2, vec3(1e-8))));
+  float light = smoothstep(-0.4, 0.4, dot(n, u_lightDir));
+  vec3 shade = i_shade.a > 0.0 ? i_shade.rgb : i_lit.rgb * u_ambient;
+  vec3 color = mix(shade, i_lit.rgb * u_lightColor, light);
+  vec3 fromEye = world.xyz - u_cameraPos;
+  float rim = 1.0 - max(dot(n, normalize(-fromEye)), 0.0);
+  color += i_lit.rgb * 0.08 * max(n.y, 0.0) + vec3(0.10) * (rim * rim * rim);
+  float fog = clamp(length(fromEye) * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
+  v_color = vec4(mix(color, u_fogColor, fog), i_lit.a);
   gl_Position = u_viewProj * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 v_normal;
-in vec3 v_fromEye;
-in vec3 v_shade;
-in vec3 v_lit;
-in vec4 v_add;
-uniform vec3 u_lightDir;   // towards the light
-uniform vec3 u_fogColor;
-uniform vec2 u_fogRamp;    // fog = clamp(distance * x + y, 0, 1); (0, 0): no fog
+in vec4 v_color;
 out vec4 o_color;
 void main() {
-  float light = smoothstep(-0.4, 0.4, dot(normalize(v_normal), u_lightDir));
-  vec3 color = mix(v_shade, v_lit, light) + v_add.rgb;
-  float fog = clamp(length(v_fromEye) * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
-  o_color = vec4(mix(color, u_fogColor, fog), v_add.a);
+  o_color = v_color;
 }
 )";
 
@@ -197,6 +188,26 @@ void main() {
   }
   if (a <= 0.0) discard;
   o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+// The scene drawn at a lower resolution, stretched over the whole target by one triangle that
+// covers it.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+out vec4 o_color;
+void main() {
+  o_color = vec4(texture(u_scene, v_uv).rgb, 1.0);
 }
 )";
 
