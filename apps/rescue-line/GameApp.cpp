@@ -124,6 +124,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   renderConfig.gles = host->IsGles();
   renderConfig.assetsDir = assetsDir;
   Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+  renderer.SetRenderScale(options.renderScale);
 
   FrameLoopConfig loopConfig;
   loopConfig.frames = options.frames;
