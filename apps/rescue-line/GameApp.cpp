@@ -9,6 +9,9 @@
 #include <stdexcept>
 
 #include "game/RegisterGame.h"
+#include "game/levels/AssetChecker.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Engine.h"
@@ -125,6 +128,15 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   renderConfig.assetsDir = assetsDir;
   Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
   renderer.SetRenderScale(options.renderScale);
+  // A window plays through the speakers; a headless run is silent unless its mix is wanted.
+  const AudioOutput output = !options.headless  ? AudioOutput::Speakers
+                             : options.audioOut ? AudioOutput::Loopback
+                                                : AudioOutput::Silent;
+  AudioSystem& audio = engine.GetSystem<AudioSystem>(engine, output);
+  if (output != AudioOutput::Silent) engine.GetLog().Write(audio.Device().Description());
+  if (options.audioOut && audio.Device().Output() != AudioOutput::Loopback) {
+    throw std::runtime_error("--audio-out: " + audio.Device().Problem());
+  }
 
   FrameLoopConfig loopConfig;
   loopConfig.frames = options.frames;
@@ -164,6 +176,15 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     std::string error;
     if (!recording.Save(*options.record, &error)) throw std::runtime_error("--record: " + error);
   }
+  if (options.audioOut) {
+    WavData wav;
+    wav.channels = 2;
+    wav.sampleRate = AudioDevice::kMixRate;
+    wav.samples = audio.Mixed();
+    std::string error;
+    if (!WriteWav(*options.audioOut, wav, &error))
+      throw std::runtime_error("--audio-out: " + error);
+  }
   if (options.headless && hooks.printToStandardOutput) {
     std::printf("final transform hash: %016llx after %lld frames\n",
                 static_cast<unsigned long long>(result.transformHash),
@@ -174,6 +195,18 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
 }
 
 }  // namespace
+
+int CheckAssets(const Options& options, std::FILE* out) {
+  const std::filesystem::path assets = options.assetsDir.value_or(RL_ASSETS_DIR);
+  game::AssetChecker checker(assets);
+  const std::vector<game::AssetProblem> problems = checker.Check();
+  for (const game::AssetProblem& problem : problems) {
+    std::fprintf(out, "%s\n", problem.ToString().c_str());
+  }
+  std::fprintf(out, "%s: %d files checked, %zu problems\n", assets.string().c_str(),
+               checker.FilesChecked(), problems.size());
+  return problems.empty() ? 0 : 1;
+}
 
 RunResult RunGame(const Options& options, const RunHooks& hooks) {
   try {

@@ -54,9 +54,13 @@ const char* UsageText() {
          "  --screenshot FILE      write a PNG of the last frame to FILE\n"
          "  --screenshot-every N   write a PNG every N frames (needs --screenshot-dir)\n"
          "  --screenshot-dir DIR   folder for --screenshot-every pictures\n"
+         "  --audio-out FILE       headless: mix the run's sound into the WAV file FILE\n"
          "  --data-dir DIR         folder for the progress file and the log file\n"
          "  --assets-dir DIR       folder the game's assets are read from\n"
-         "  --scene NAME           start in this scene instead of the boot scene\n";
+         "  --scene NAME           start in this scene instead of the boot scene\n"
+         "  --check-assets         check every scene, prefab and level (of --assets-dir) for\n"
+         "                         what the game needs of them, print each problem, and exit\n"
+         "                         with 1 if there is any\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -71,6 +75,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--check-assets") {
+      options.checkAssets = true;
     } else if (arg == "--data-dir") {
       options.dataDir = value();
     } else if (arg == "--assets-dir") {
@@ -116,6 +122,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.screenshotEvery = every;
     } else if (arg == "--screenshot-dir") {
       options.screenshotDir = value();
+    } else if (arg == "--audio-out") {
+      options.audioOut = value();
     } else {
       throw std::invalid_argument(arg + ": unknown option (see --help)");
     }
@@ -128,6 +136,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.screenshotDir && options.screenshotEvery == 0) {
     throw std::invalid_argument("--screenshot-dir: needs --screenshot-every N");
+  }
+  if (options.audioOut && !options.headless) {
+    throw std::invalid_argument("--audio-out: only with --headless (a window plays its sound)");
   }
   if (options.replay && options.record && *options.replay == *options.record) {
     throw std::invalid_argument("--record: would overwrite the script given to --replay");

@@ -11,6 +11,7 @@ namespace rl::app {
 struct Options {
   bool help = false;
   bool headless = false;
+  bool checkAssets = false;  ///< check the assets instead of playing
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   int width = 540;   ///< pixels (headless) or window points
@@ -30,6 +31,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshotDir;
   /// The scene's share of the resolution along each side, 0.25 to 1; the interface stays sharp.
   float renderScale = 1.0f;
+  std::optional<std::filesystem::path> audioOut;  ///< headless: the run's mix as a WAV file
 };
 
 /// Parses the command line; throws std::invalid_argument naming the option at fault.

@@ -19,7 +19,9 @@ void AccidentController::Describe(FieldList<AccidentController>& f) {
       .Field("moveFrom", &AccidentController::moveFrom)
       .Field("moveTo", &AccidentController::moveTo)
       .Field("moveToMore", &AccidentController::moveToMore)
-      .Field("effect", &AccidentController::effect);
+      .Field("effect", &AccidentController::effect)
+      .Field("startSound", &AccidentController::startSound)
+      .Field("movingSound", &AccidentController::movingSound);
 }
 
 void AccidentController::OnCreate() {
@@ -29,6 +31,7 @@ void AccidentController::OnCreate() {
 }
 
 void AccidentController::OnDestroy() {
+  StopMovingSound();
   DestroyCopy(GetScene(), effectStage1Instance);
   DestroyCopy(GetScene(), mainEffectInstance);
 }
@@ -41,15 +44,17 @@ void AccidentController::InitObjects() {
     GetEngine().GetLog().Write(PathOf(Owner()) + ": " + GetType().Name() + ": field \"" +
                                (object == nullptr ? "accidentObject" : "moveFrom") +
                                "\" is empty; the accident cannot be placed");
-    return;
+    if (object == nullptr) return;
   }
-  PlaceOnMarker(*object, *from);
+  // Unplaced, the object starts where the level put it, and a reset puts it back there.
+  if (from != nullptr) PlaceOnMarker(*object, *from);
   accidentObjectStartPos = object->GetTransform().Position();
   accidentObjectStartRotation = object->GetTransform().Rotation();
 }
 
 void AccidentController::ResetPositions() {
   started = false;
+  StopMovingSound();
   sequence1.Kill();
   sequence2.Kill();
   sequence3.Kill();
@@ -60,6 +65,22 @@ void AccidentController::ResetPositions() {
     object->GetTransform().SetPositionAndRotation(accidentObjectStartPos,
                                                   accidentObjectStartRotation);
   }
+}
+
+void AccidentController::PlayStartSounds() {
+  PlaySettings settings;
+  settings.follow = accidentObject;
+  if (SceneObject* object = accidentObject.Get())
+    settings.position = object->GetTransform().Position();
+  PlaySound(GetEngine(), startSound.name, settings);
+  if (AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();
+      audio != nullptr && !movingSound.Empty()) {
+    audio->Crossfade(movingLoop_, movingSound.name, settings);
+  }
+}
+
+void AccidentController::StopMovingSound() {
+  StopSound(GetEngine(), movingLoop_);
 }
 
 void AccidentController::ResetSharedState() {

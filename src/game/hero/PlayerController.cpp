@@ -10,6 +10,8 @@
 #include "game/path/CurvePathController.h"
 #include "game/people/Ally.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -31,7 +33,12 @@ CurvePathController* CurrentPath() {
 }  // namespace
 
 void PlayerController::Describe(FieldList<PlayerController>& f) {
-  f.Field("trail", &PlayerController::trail).Field("pathDuration", &PlayerController::pathDuration);
+  f.Field("trail", &PlayerController::trail)
+      .Field("pathDuration", &PlayerController::pathDuration)
+      .Field("footstepSound", &PlayerController::footstepSound)
+      .Field("footstepInterval", &PlayerController::footstepInterval)
+      .Field("pickUpSound", &PlayerController::pickUpSound)
+      .Field("savedSound", &PlayerController::savedSound);
 }
 
 void PlayerController::OnCreate() {
@@ -92,6 +99,8 @@ void PlayerController::StartHelpOperation(std::vector<Vec3> path) {
     line->ResetPoint2Position();
   }
   isRunning = true;
+  untilFootstep_ = 0.0f;
+  footsteps_ = 0;
   SetRunningParameter(true);
   // Real time: the hero runs at full speed while the accident plays in slow motion.
   currentMovement = Tween::Path(Owner(), std::move(path), pathDuration)
@@ -118,6 +127,7 @@ void PlayerController::FinishHelpOperation() {
   // The list is swapped out first: setting a person down can reach back into the hero.
   std::vector<Ref<SceneObject>> held;
   held.swap(currentHeldEnemies);
+  if (!held.empty()) PlayHere(savedSound);
   for (const Ref<SceneObject>& ref : held) {
     SceneObject* person = ref.Get();
     if (person == nullptr || person->IsDestroyPending()) continue;
@@ -169,9 +179,29 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerController::SaveEnemy(SceneObject& person) {
+  PlayHere(pickUpSound);
   allyParent = person.Parent();
   person.SetParent(&Owner(), true);
   currentHeldEnemies.emplace_back(&person);
+}
+
+void PlayerController::Update() {
+  if (!isRunning) return;
+  untilFootstep_ -= GetEngine().GetTime().UnscaledDeltaTime();
+  if (untilFootstep_ > 0.0f) return;
+  untilFootstep_ += footstepInterval > 0.05f ? footstepInterval : 0.05f;
+  // Left and right feet a little apart in pitch, so a run does not sound like a clock.
+  PlayHere(footstepSound, (footsteps_++ % 2) == 0 ? 1.0f : 0.9f);
+}
+
+void PlayerController::PlayHere(const SoundName& sound, float pitch) {
+  PlaySettings settings;
+  settings.follow = &Owner();
+  settings.position = GetTransform().Position();
+  settings.pitch = pitch;
+  // He runs in real time, and so do his sounds.
+  settings.followsTimeScale = false;
+  PlaySound(GetEngine(), sound.name, settings);
 }
 
 void PlayerController::ResetToDefault() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
@@ -28,9 +29,10 @@ class AllyController : public Behaviour {
   Ref<RagdollHelper> ragdollHelper;         ///< on the ally's own object; may be absent
   std::vector<Ref<Rigidbody>> rigidbodies;  ///< the root's body and the bones', hierarchy order
   Color savedColor{0.2f, 0.85f, 0.3f, 1.0f};
-  float explosionForce = 600.0f;  ///< impulse strength at the centre (mass x scene units/s)
-  float explosionRadius = 5.0f;   ///< scene units
-  Vec3 startPos{0.0f};            ///< local position at creation
+  float explosionForce = 600.0f;    ///< impulse strength at the centre (mass x scene units/s)
+  float explosionRadius = 5.0f;     ///< scene units
+  SoundName thrownSound{"Thrown"};  ///< as the accident knocks the person over
+  Vec3 startPos{0.0f};              ///< local position at creation
   Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Color defaultColor{};
   /// The parent at creation, which startPos and startRotation are relative to.

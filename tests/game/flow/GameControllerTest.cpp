@@ -7,6 +7,8 @@
 #include "FlowFixture.h"
 #include "game/common/FileTime.h"
 #include "game/levels/CheckForCameraBlending.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Vibration.h"
 
 namespace rl::test {
 namespace {
@@ -169,6 +171,37 @@ TEST(GameController, TwoDeathsShowOnePanelLogOneFailureAndRestoreNormalSpeed) {
   EXPECT_NE(std::find(after.begin(), after.end(), "Ui.ShowHomeScreen"), after.end());
 }
 
+TEST(GameController, TheFirstTapTheWinAndTheFailureAreHeardAndTheWinAndTheCrashAreFelt) {
+  FlowFixture f(PlayerData{FileTimeAgo(1h), 1, 3});
+  auto& audio = f.t.engine->GetSystem<AudioSystem>(*f.t.engine, AudioOutput::Loopback);
+  std::vector<int> buzzes;
+  f.t.engine->GetSystem<Vibration>().SetMotor([&](int ms) { buzzes.push_back(ms); });
+  f.Frames(2);
+  f.Tap();
+  EXPECT_EQ(audio.Playing("Tap"), 1);
+  f.Tap();
+  EXPECT_EQ(audio.Playing("Tap"), 1) << "only the first report of a level";
+
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_EQ(audio.Playing("Win"), 1);
+  EXPECT_EQ(buzzes, std::vector<int>{f.controller->winVibration});
+
+  f.controller->RestartButtonMenu();
+  f.Tap();
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  EXPECT_EQ(audio.Playing("Fail"), 1);
+  EXPECT_EQ(buzzes, (std::vector<int>{f.controller->winVibration, f.controller->crashVibration}));
+
+  // Switched off, the phone keeps still.
+  f.t.engine->GetSystem<Vibration>().SetEnabled(false);
+  f.controller->RestartButtonMenu();
+  f.Tap();
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  EXPECT_EQ(buzzes.size(), 2u);
+}
+
 // The outcome of one start of a level: no completion before the start, a death fails the level
 // even behind the settings panel, and once failed nothing but a restart changes it; the play
 // button only closes the panel.
@@ -315,9 +348,37 @@ TEST(GameController, AReplacedSceneLeavesNoHandlerBehind) {
   game::CheckForCameraBlending::onCameraBlendStarted.Raise();
 }
 
-TEST(GameController, TheBusAlwaysHoldsItsEmptySubscriber) {
-  EXPECT_GE(GameController::OnGameEvent.SubscriberCount(), 1u);
-  GameController::OnGameEvent.Raise(GameEvent::InitPlayer);
+// A raise reaches every subscriber on the raiser's call, in subscription order; the events that
+// nobody handles leave a started level, the journal and the log as they were.
+TEST(GameController, ARaiseReachesEachSubscriberAtOnceAndUnhandledEventsChangeNothing) {
+  FlowFixture f(PlayerData{FileTimeAgo(1h), 1, 3});
+  f.Frames(2);
+  f.Tap();
+  ASSERT_TRUE(f.controller->IsLevelStarted());
+  const std::size_t mark = Journal().size();
+  f.log->lines.clear();
+  std::vector<std::string> heard;
+  const SubscriptionId first = GameController::OnGameEvent.Subscribe(
+      [&](GameEvent e) { heard.push_back(std::string("first ") + game::ToString(e)); });
+  const SubscriptionId second = GameController::OnGameEvent.Subscribe(
+      [&](GameEvent e) { heard.push_back(std::string("second ") + game::ToString(e)); });
+  for (GameEvent e :
+       {GameEvent::InitPlayer, GameEvent::LevelStarted, GameEvent::PlayerPassFinishLine}) {
+    GameController::OnGameEvent.Raise(e);
+    EXPECT_EQ(heard.size() % 2, 0u) << "both heard it before the raise returned";
+  }
+  GameController::OnGameEvent.Unsubscribe(first);
+  GameController::OnGameEvent.Unsubscribe(second);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"first InitPlayer", "second InitPlayer", "first LevelStarted",
+                                      "second LevelStarted", "first PlayerPassFinishLine",
+                                      "second PlayerPassFinishLine"}));
+  EXPECT_TRUE(f.controller->IsLevelStarted());
+  EXPECT_FALSE(f.controller->IsLevelPaused());
+  EXPECT_FALSE(f.controller->IsLevelCompleted());
+  EXPECT_FALSE(f.controller->IsLevelFailed());
+  EXPECT_TRUE(FlowFixture::Entries(mark).empty());
+  EXPECT_TRUE(f.log->lines.empty());
 }
 
 TEST(TimeControl, TheFixedStepFollowsTheTimeScale) {
