@@ -85,12 +85,12 @@ std::string AudioDevice::Description() const {
 
 void AudioDevice::Render(int frames, std::vector<std::int16_t>& out) {
   if (output_ != AudioOutput::Loopback || render_ == nullptr || frames <= 0) return;
-#ifndef __EMSCRIPTEN__
+  // alcRenderSamplesSOFT, named here so that the browser build needs no extension header.
+  using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(frames) * 2);
-  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(static_cast<ALCdevice*>(device_),
-                                                    out.data() + at, frames);
-#endif
+  reinterpret_cast<RenderSamples>(render_)(static_cast<ALCdevice*>(device_), out.data() + at,
+                                           frames);
 }
 
 void AudioDevice::Resume() {
