@@ -18,6 +18,8 @@
 #include "game/levels/CameraShaker.h"
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/IgnoreLookAtExtension.h"
+#include "game/levels/LevelCue.h"
+#include "game/levels/LevelDressing.h"
 #include "game/levels/LevelManager.h"
 #include "game/obstacles/RegisterObstacles.h"
 #include "game/path/CurvePathController.h"
@@ -67,6 +69,9 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<SettingsMenu>();
   SettingsMenu::RegisterActions();
   registry.Register<LevelManager>();
+  registry.Register<LevelCue>();
+  LevelCue::RegisterActions();
+  registry.Register<LevelDressing>();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();
   registry.Register<AmplitudeManager>();

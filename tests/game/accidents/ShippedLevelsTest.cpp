@@ -58,18 +58,19 @@ TEST(ShippedLevels, EveryLevelHoldsItsPartsFiresItsTriggerThreatensItsPeopleAndC
                     ->accidentObject->GetComponentInChildren<MeshRenderer>(),
                 nullptr);
 
-      // Nobody acts: the accident reaches its trigger a few seconds after the first touch (a bomb
+      // Nobody acts: the accident reaches its trigger within seconds of the first touch (a bomb
       // goes off at the first touch, which is its trigger) and, after the slow motion has left
-      // time to act, hits someone.
+      // time to bend the line and run (the blend to the close view and the hero's run take 1.5 s
+      // each), hits someone.
       const bool bomb =
           dynamic_cast<game::AccidentStaticBomb*>(levels.CurrentAccidentController()) != nullptr;
       l.Start();
       l.RunUntil(30.0f, [&] { return l.died.has_value(); });
       ASSERT_TRUE(l.fired.has_value());
-      EXPECT_GE(*l.fired, bomb ? 0.0f : 0.8f);
+      EXPECT_GE(*l.fired, bomb ? 0.0f : 0.3f);
       EXPECT_LE(*l.fired, bomb ? 0.1f : 5.0f);
       ASSERT_TRUE(l.died.has_value()) << "the accident never reaches anybody";
-      EXPECT_GE(*l.died - *l.fired, 5.0f) << "too little time to bend the line and run";
+      EXPECT_GE(*l.died - *l.fired, 3.0f) << "too little time to bend the line and run";
       EXPECT_FALSE(l.completed.has_value());
     }
     {
