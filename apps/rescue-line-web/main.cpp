@@ -185,9 +185,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameCount() {
   return game && game->engine ? static_cast<double>(game->engine->GetTime().FrameCount()) : 0.0;
 }
 
-/// Real seconds the last frame counted, after the engine's cap.
+/// Game seconds the last frame moved the game on: its real length, capped by the engine at a
+/// third of a second, times the time scale.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameSeconds() {
-  return game && game->engine ? game->engine->GetTime().UnscaledDeltaTime() : 0.0;
+  return game && game->engine ? game->engine->GetTime().DeltaTime() : 0.0;
 }
 
 /// Restarts the game from the boot scene playing the input script `json` (the desktop's
