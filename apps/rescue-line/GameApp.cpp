@@ -99,9 +99,17 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   }
   if (hooks.printToStandardOutput) engine.GetLog().AddStandardOutput();
   if (hooks.logLine) engine.GetLog().AddSink(hooks.logLine);
-  if (!engine.GetLog().AddFile(engine.DataDir() / "debug.log")) {
+  const std::filesystem::path logFile = engine.DataDir() / "debug.log";
+  // The previous run's log is kept beside this one; a second copy of the game on the folder
+  // leaves the first one's log where it is.
+  if (engine.DataLock().Held()) Log::RotateFile(logFile);
+  if (!engine.GetLog().AddFile(logFile)) {
     std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n",
                  engine.DataDir().string().c_str());
+  }
+  if (!engine.DataLock().Held()) {
+    engine.GetLog().Write(engine.DataDir().string() + ": " + engine.DataLock().Problem() +
+                          "; this copy plays without saving");
   }
   if (freshFolder) {
     engine.GetLog().Write("Replay on a fresh data folder " + engine.DataDir().string() +

@@ -16,6 +16,8 @@ class FloatingJoystick : public Joystick {
   void OnFirstFrame() override;
   void OnPointerDown(const PointerEventData& event) override;
   void OnPointerUp(const PointerEventData& event) override;
+  /// The control covers the play area: a press on it is also a swipe.
+  bool CapturesPointer() const override { return false; }
 };
 
 }  // namespace rl::game

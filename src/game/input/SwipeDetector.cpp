@@ -17,7 +17,8 @@ void SwipeDetector::Describe(FieldList<SwipeDetector>& f) {
 
 void SwipeDetector::Update() {
   const Input& input = GetEngine().GetSystem<Input>();
-  if (input.TouchCount() == 0) return;
+  // A touch that a user-interface control took is no swipe, from its start to its end.
+  if (input.TouchCount() == 0 || input.PointerCaptured()) return;
   const Touch& touch = input.Touches()[0];
   if (touch.phase == TouchPhase::Began) {
     SetStartPosition(touch.position);

@@ -6,19 +6,23 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 
 namespace rl::game {
 
 /// Turns mouse button 0 and touch 0 into drag reports, one per frame whose movement since the
-/// last report exceeds the threshold, and a tap report in the frame a press begins. Each tracker
-/// class (`Tracker`) has its own report type, event and flags; `ThresholdPixels` is the movement
-/// a report needs, strictly more than it.
+/// last report exceeds the threshold, and a tap report in the frame a press begins. A press that
+/// a user-interface control captured (a button) gives neither. Each tracker class (`Tracker`)
+/// has its own report type, event and flags; `ThresholdPixels` is the movement a report needs,
+/// strictly more than it, in screen pixels.
 template <class Tracker, int ThresholdPixels>
 class SwipeTracker : public Behaviour {
  public:
   struct SwipeAction {
     Vec3 dragVectorDirection{0.0f};  ///< unit; screen x in x, 0 in y, screen y in z; zero for a tap
-    float distance = 0.0f;           ///< pixels since the last report; 0 for a tap
+    /// Movement since the last report in the reference pixels of the tracker's canvas (screen
+    /// pixels without one), so a thumb's movement measures the same on every screen; 0 for a tap.
+    float distance = 0.0f;
     bool tap = false;
   };
 
@@ -45,20 +49,33 @@ class SwipeTracker : public Behaviour {
   static bool SwipeUp() { return swipeUp; }
   static bool SwipeDown() { return swipeDown; }
 
+  void OnCreate() override { canvas_ = GetComponentInParent<Canvas>(); }
   void Update() override;
 
  private:
+  float ToReferencePixels(float screenPixels) const {
+    const float scale = canvas_ ? canvas_->ScaleFactor() : 1.0f;
+    return scale > 0.0f ? screenPixels / scale : screenPixels;
+  }
+
   void Reset() {
     swipeDelta = Vec2(0.0f);
     startTouch = Vec2(0.0f);
     isDraging = false;
   }
+
+  Ref<Canvas> canvas_;  ///< the canvas whose reference pixels measure a drag; none in bare scenes
 };
 
 template <class Tracker, int ThresholdPixels>
 void SwipeTracker<Tracker, ThresholdPixels>::Update() {
   const Input& input = GetEngine().template GetSystem<Input>();
   tap = swipeLeft = swipeRight = swipeUp = swipeDown = false;
+  if (input.PointerCaptured()) {
+    // The press is a control's: it starts no drag and ends none.
+    swipeDelta = Vec2(0.0f);
+    return;
+  }
 
   if (input.GetMouseButtonDown(0)) {
     tap = true;
@@ -97,8 +114,8 @@ void SwipeTracker<Tracker, ThresholdPixels>::Update() {
       direction = Vec2(Unit(moved));
     }
     if (glm::length(swipeDelta) > MagnitudeThreshold) {
-      OnSwipe.Raise(
-          SwipeAction{Vec3(direction.x, 0.0f, direction.y), glm::length(swipeDelta), false});
+      OnSwipe.Raise(SwipeAction{Vec3(direction.x, 0.0f, direction.y),
+                                ToReferencePixels(glm::length(swipeDelta)), false});
     } else if (tap) {
       OnSwipe.Raise(tapReport);
     }

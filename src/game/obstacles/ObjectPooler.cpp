@@ -4,6 +4,7 @@
 
 #include "game/people/EnemyCapsule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -28,12 +29,14 @@ void FieldTraits<game::ObjectPoolItem>::Read(const nlohmann::json& value, game::
   if (value.contains("amountToPool")) {
     const nlohmann::json& amount = value["amountToPool"];
     if (!amount.is_number_integer()) reader.Fail("amountToPool: expected a whole number");
-    const std::int64_t count = amount.get<std::int64_t>();
-    // The pool is made up front on the first frame: a typo here would stall the game for good.
-    if (count < 0 || count > 100000) {
-      reader.Fail("amountToPool: " + std::to_string(count) + " is outside 0 to 100000");
+    // The pool is made up front on the first frame, every copy with its bodies: a typo here
+    // would stall the game or run it out of memory.
+    const std::optional<std::int32_t> count = IntegerFrom<std::int32_t>(amount);
+    if (!count || *count < 0 || *count > game::ObjectPoolItem::kMaxAmountToPool) {
+      reader.Fail("amountToPool: " + NumberText(amount) + " is outside 0 to " +
+                  std::to_string(game::ObjectPoolItem::kMaxAmountToPool));
     }
-    out.amountToPool = static_cast<std::int32_t>(count);
+    out.amountToPool = *count;
   }
   if (value.contains("shouldExpand")) {
     if (!value["shouldExpand"].is_boolean()) reader.Fail("shouldExpand: expected true or false");

@@ -18,6 +18,8 @@ class EnemyCapsule;
 /// One configuration row of the pool: what to copy (its tag is the key), how many copies to make
 /// up front, and whether more may be made on demand.
 struct ObjectPoolItem {
+  /// Copies a row may ask for up front; level data asking for more is refused.
+  static constexpr std::int32_t kMaxAmountToPool = 1000;
   TemplateRef objectToPool;
   std::int32_t amountToPool = 0;
   bool shouldExpand = false;

@@ -6,7 +6,6 @@
 #include "game/accidents/AccidentTrigger.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelManager.h"
-#include "platform/core/Engine.h"
 #include "platform/render/LineRenderer.h"
 
 namespace rl::game {
@@ -18,7 +17,7 @@ void CurvePathController::Describe(FieldList<CurvePathController>& f) {
       .Field("point2", &CurvePathController::point2)
       .Field("point3", &CurvePathController::point3)
       .Field("lineRenderer", &CurvePathController::lineRenderer)
-      .Field("vertexCount", &CurvePathController::vertexCount)
+      .Field("vertexCount", &CurvePathController::vertexCount, kVertexCountRange)
       .Field("speed", &CurvePathController::speed)
       .Field("maxCurveDistance", &CurvePathController::maxCurveDistance);
 }
@@ -83,9 +82,15 @@ void CurvePathController::SampleCurve() {
   pointList.push_back(p1);
   // Single-precision accumulation decides whether a sample lands at t = 1: with 12 steps the
   // thirteenth sample is at 0.99999988 and a fourteenth would pass 1.
-  // A count below 1 in level data would never reach t = 1; it samples as 1 instead.
-  const float step = 1.0f / static_cast<float>(std::max(vertexCount, 1));
-  for (float t = 0.0f; t <= 1.0f; t += step) pointList.push_back(Bezier(p1, p2, p3, t));
+  // A count below 1 would never reach t = 1, and past 2^24 steps the float t stops growing: a
+  // count set outside the range level data may hold samples as the nearest end of it. The
+  // samples are counted too; within the range the count never cuts the accumulation short.
+  const int steps = std::clamp(vertexCount, kVertexCountRange.min, kVertexCountRange.max);
+  const float step = 1.0f / static_cast<float>(steps);
+  float t = 0.0f;
+  for (int i = 0; i <= steps && t <= 1.0f; ++i, t += step) {
+    pointList.push_back(Bezier(p1, p2, p3, t));
+  }
   pointList.push_back(p3);
   if (LineRenderer* line = lineRenderer.Get()) {
     line->SetPositionCount(static_cast<int>(pointList.size()));
@@ -113,11 +118,11 @@ void CurvePathController::SwipeDetector_OnSwipe(SwipeManager::SwipeAction data) 
   const float x = data.dragVectorDirection.x;
   const float sign = x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f);
   const Vec3 stepDirection = Unit(currentVectorDirection * sign);
-  // Real seconds: slow motion must not slow the player's bending.
-  const float frameSeconds = GetEngine().GetTime().UnscaledDeltaTime();
+  // The report measures the drag since the last one, so the bend follows the thumb, whatever
+  // the frame rate, the time scale or the screen.
   Transform& handle = point2->GetTransform();
   const Vec3 candidate =
-      handle.Position() + stepDirection * (std::abs(data.distance) * speed * frameSeconds);
+      handle.Position() + stepDirection * (std::abs(data.distance) * speed / DragReferencePixels);
   // A step that would reach the limit is dropped whole, not shortened.
   if (glm::length(candidate - defaultPosition) < maxCurveDistance) handle.SetPosition(candidate);
 }

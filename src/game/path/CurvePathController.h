@@ -20,13 +20,22 @@ class CurvePathController : public Behaviour {
   RL_BEHAVIOUR(CurvePathController, Behaviour)
  public:
   static void Describe(FieldList<CurvePathController>& f);
+  /// Level data beyond it is refused: the line is sampled again every frame.
+  static constexpr FieldRange<int> kVertexCountRange{1, 1024};
+
+  /// The drag, in the canvas's reference pixels, that moves the handle by `speed` scene units.
+  /// The line was tuned at 60 frames per second in a 540 x 960 window, where each window pixel
+  /// (two reference pixels) of a frame's drag moved the handle by `speed` x 1/60 s; measuring
+  /// the drag as distance with this divisor keeps that feel at any frame rate and density.
+  static constexpr float DragReferencePixels = 120.0f;
 
   Ref<SceneObject> point1;
   Ref<SceneObject> point2;
   Ref<SceneObject> point3;
   Ref<LineRenderer> lineRenderer;
-  int vertexCount = 12;           ///< curve subdivisions, at least 1
-  float speed = 0.0f;             ///< scene units per pixel per second of real time
+  int vertexCount = 12;  ///< curve subdivisions, at least 1
+  /// Handle travel in scene units per `DragReferencePixels` reference pixels of drag.
+  float speed = 0.0f;
   float maxCurveDistance = 0.0f;  ///< scene units around the handle's rest position
 
   std::vector<Vec3> pointList;

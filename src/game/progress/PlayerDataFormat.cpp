@@ -179,7 +179,7 @@ void ReadPrimitiveValue(Reader& in, NrbfMember& member, const std::string& field
   }
 }
 
-NrbfObject Decode(Reader& in) {
+NrbfObject Decode(Reader& in, bool allowTrailing) {
   // Serialisation header.
   const std::uint8_t headerType = in.Byte("record type of the serialisation header");
   if (headerType != kSerializedStreamHeader) {
@@ -292,7 +292,7 @@ NrbfObject Decode(Reader& in) {
     in.Fail(endAt, "record type of the message end",
             "expected 11 (MessageEnd), found " + std::to_string(end));
   }
-  if (in.Remaining() != 0) {
+  if (in.Remaining() != 0 && !allowTrailing) {
     in.Fail(in.Position(), "end of file",
             std::to_string(in.Remaining()) + " bytes follow the end of the message");
   }
@@ -333,10 +333,13 @@ std::array<std::uint8_t, kPlayerDataFileSize> EncodePlayerData(const PlayerData&
   return bytes;
 }
 
-std::variant<NrbfObject, NrbfError> DecodeNrbfObject(std::span<const std::uint8_t> bytes) {
+std::variant<NrbfObject, NrbfError> DecodeNrbfObject(std::span<const std::uint8_t> bytes,
+                                                     std::size_t* end) {
   Reader in(bytes);
   try {
-    return Decode(in);
+    NrbfObject object = Decode(in, end != nullptr);
+    if (end != nullptr) *end = in.Position();
+    return object;
   } catch (Refused& refused) {
     return std::move(refused.error);
   }

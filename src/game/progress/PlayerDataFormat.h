@@ -49,8 +49,11 @@ struct NrbfObject {
   std::vector<NrbfMember> members;
 };
 
-/// Decodes the one object of a stream, or says at which byte and field it went wrong.
-std::variant<NrbfObject, NrbfError> DecodeNrbfObject(std::span<const std::uint8_t> bytes);
+/// Decodes the one object of a stream, or says at which byte and field it went wrong. Bytes after
+/// the message end are refused, unless `end` is given: then it receives the offset just past the
+/// message end and the caller judges what follows.
+std::variant<NrbfObject, NrbfError> DecodeNrbfObject(std::span<const std::uint8_t> bytes,
+                                                     std::size_t* end = nullptr);
 
 /// The record in a decoded object, taking its three members by name; otherwise why not (another
 /// class, a missing, repeated or mistyped member).

@@ -1,20 +1,58 @@
 #include "game/progress/SaveSystem.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
 #include <vector>
 
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveFileOps.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameSystem.h"
 
 namespace rl::game {
 
 namespace {
+
 SaveFileOps* fileOps = nullptr;
 SaveFileOps& Ops() {
   return fileOps != nullptr ? *fileOps : DiskFileOps();
 }
+
+/// What this run learned about the progress file when it loaded it. A file that exists but could
+/// not be read may still hold the player's progress: it is never saved over in the same run.
+class ProgressFileGuard final : public FrameSystem {
+ public:
+  static ProgressFileGuard& Of(Engine& engine) { return engine.GetSystem<ProgressFileGuard>(); }
+  std::string refusal;  ///< why this run does not save; empty while it may
+};
+
+/// Keeps the file under the first free name "<file>.damaged-N" beside it; the name, or empty
+/// with `why` set when no copy could be made.
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string& why) {
+  for (int n = 1; n <= SaveSystem::kMaximumKeptCopies; ++n) {
+    std::filesystem::path copy = path;
+    copy += ".damaged-" + std::to_string(n);
+    bool exists = false;
+    if (Ops().KeepCopy(path, copy, why, exists)) return copy;
+    if (!exists) return {};
+  }
+  why = "every name up to \".damaged-" + std::to_string(SaveSystem::kMaximumKeptCopies) +
+        "\" is taken";
+  return {};
+}
+
+/// Removes the temporary files of saves that a crash or a kill cut short. Only the run that holds
+/// the data folder does this, so no save in progress loses its file.
+void RemoveUnfinishedSaves(const std::filesystem::path& folder) {
+  const std::string prefix = SaveSystem::fileName + ".new";
+  std::error_code error;
+  std::vector<std::filesystem::path> unfinished;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().filename().string().starts_with(prefix)) unfinished.push_back(it->path());
+  }
+  for (const auto& file : unfinished) Ops().Remove(file);
+}
+
 }  // namespace
 
 void SaveSystem::UseFileOps(SaveFileOps* ops) {
@@ -24,66 +62,116 @@ void SaveSystem::UseFileOps(SaveFileOps* ops) {
 std::optional<PlayerData> SaveSystem::LoadPlayerData(Engine& engine) {
   Log& log = engine.GetLog();
   const std::filesystem::path path = PathIn(engine.DataDir());
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
+  const std::string label = path.string();
+  const bool owner = engine.DataLock().Held();
+  if (owner) RemoveUnfinishedSaves(engine.DataDir());
+
+  const FileRead file = Ops().ReadFile(path, kMaximumFileSize);
+  if (file.missing) {
     log.Write("No game saved!");
     return std::nullopt;
   }
-  const std::string label = path.string();
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) {
-    log.Write(label + ": cannot read the progress file: " + error.message());
+  if (!file.problem.empty()) {
+    // The progress may be whole behind a passing fault (permissions, a disk error): the game
+    // plays from a fresh record and leaves the file for a later run.
+    ProgressFileGuard::Of(engine).refusal =
+        "the progress file could not be read at start and is left as it is";
+    log.Write(label + ": cannot read the progress file: " + file.problem +
+              "; the game plays from a fresh record and does not save over the file");
     return std::nullopt;
-  }
-  if (size > kMaximumFileSize) {
-    log.Write(label + ": the progress file is " + std::to_string(size) +
-              " bytes, too large for a progress record");
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || !in.is_open()) {
-      log.Write(label + ": cannot read the progress file");
-      return std::nullopt;
-    }
   }
 
-  auto decoded = DecodeNrbfObject(bytes);
+  // A file that was read but holds no record is kept beside the new one, never lost.
+  const auto damaged = [&](const std::string& problem) -> std::optional<PlayerData> {
+    if (!owner) {
+      log.Write(label + ": " + problem);
+      return std::nullopt;
+    }
+    std::string why;
+    const std::filesystem::path copy = KeepDamagedCopy(path, why);
+    if (copy.empty()) {
+      ProgressFileGuard::Of(engine).refusal =
+          "the damaged progress file could not be kept and is left as it is";
+      log.Write(label + ": " + problem + "; no copy could be kept (" + why +
+                "), so the game does not save over the file");
+      return std::nullopt;
+    }
+    log.Write(label + ": " + problem + "; the file is kept as " + copy.string());
+    return std::nullopt;
+  };
+
+  if (file.size > kMaximumFileSize) {
+    return damaged("the progress file is " + std::to_string(file.size) +
+                   " bytes, too large for a progress record");
+  }
+  std::size_t end = 0;
+  auto decoded = DecodeNrbfObject(file.bytes, &end);
   if (auto* refused = std::get_if<NrbfError>(&decoded)) {
     // Not "Game Loaded": nothing was.
-    log.Write(label + ": offset " + std::to_string(refused->offset) + ": field \"" +
-              refused->field + "\": " + refused->problem);
-    return std::nullopt;
+    return damaged("offset " + std::to_string(refused->offset) + ": field \"" + refused->field +
+                   "\": " + refused->problem);
   }
   log.Write("Game Loaded");
   auto record = PlayerDataFrom(std::get<NrbfObject>(decoded));
-  if (auto* problem = std::get_if<std::string>(&record)) {
-    log.Write(label + ": " + *problem);
-    return std::nullopt;
+  if (auto* problem = std::get_if<std::string>(&record)) return damaged(*problem);
+  if (end < file.bytes.size() && owner) {
+    // The record is whole and is used; the bytes after it are not the game's, and the next save
+    // would drop them, so the file as found is kept too.
+    std::string why;
+    const std::filesystem::path copy = KeepDamagedCopy(path, why);
+    const std::size_t extra = file.bytes.size() - end;
+    const std::string trailing = std::to_string(extra) +
+                                 (extra == 1 ? " byte follows" : " bytes follow") +
+                                 " the progress record, which is used";
+    if (copy.empty()) {
+      ProgressFileGuard::Of(engine).refusal =
+          "the progress file holds more than a record and could not be kept";
+      log.Write(label + ": " + trailing + "; no copy could be kept (" + why +
+                "), so the game does not save over the file");
+    } else {
+      log.Write(label + ": " + trailing + "; the file as found is kept as " + copy.string());
+    }
   }
   return std::get<PlayerData>(record);
 }
 
 bool SaveSystem::SavePlayerData(Engine& engine, const PlayerData& playerData) {
   const std::filesystem::path path = PathIn(engine.DataDir());
-  std::filesystem::path temporary = path;
-  temporary += ".new";
+  Log& log = engine.GetLog();
+  if (!engine.DataLock().Held()) {
+    log.Write(path.string() + ": game not saved: " + engine.DataLock().Problem());
+    return false;
+  }
+  if (const std::string& refusal = ProgressFileGuard::Of(engine).refusal; !refusal.empty()) {
+    log.Write(path.string() + ": game not saved: " + refusal);
+    return false;
+  }
   const auto bytes = EncodePlayerData(playerData);
-  std::string why;
   SaveFileOps& ops = Ops();
-  if (!ops.WriteFile(temporary, bytes, why)) {
-    ops.Remove(temporary);
-    engine.GetLog().Write(path.string() + ": game not saved, the previous save is kept: " + why);
+  // A name of its own for every save: a file left by a save cut short is never written into.
+  static unsigned serial = 0;
+  std::filesystem::path temporary;
+  std::string why;
+  bool written = false;
+  bool taken = false;
+  for (int attempt = 0; attempt < 8 && !written; ++attempt) {
+    temporary = path;
+    temporary += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    taken = false;
+    written = ops.WriteFile(temporary, bytes, why, &taken);
+    if (!written && !taken) break;
+  }
+  if (!written) {
+    if (!taken) ops.Remove(temporary);  // a name that was taken holds someone else's file
+    log.Write(path.string() + ": game not saved, the previous save is kept: " + why);
     return false;
   }
   if (!ops.Replace(temporary, path, why)) {
     ops.Remove(temporary);
-    engine.GetLog().Write(path.string() + ": game not saved, the previous save is kept: " + why);
+    log.Write(path.string() + ": game not saved, the previous save is kept: " + why);
     return false;
   }
-  engine.GetLog().Write("Game Saved");
+  log.Write("Game Saved");
   engine.OnDataWritten().Raise(path);
   return true;
 }

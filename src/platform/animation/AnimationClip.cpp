@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Resources.h"
 
 namespace rl {
@@ -36,11 +37,7 @@ json ReadDocument(const Resources& resources, const std::string& name, const std
   if (!in) throw AssetError(label, "", "", "no such asset file");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    throw AssetError(label, "", "", std::string("not valid JSON: ") + e.what());
-  }
+  return ParseJsonText(text.str(), label);
 }
 
 /// Fails with the file and field at hand.
@@ -60,9 +57,9 @@ struct Where {
 
 float ReadNumber(const json& value, const Where& where) {
   if (!value.is_number()) where.Fail("expected a number");
-  const float number = value.get<float>();
-  if (!std::isfinite(number)) where.Fail("expected a finite number");
-  return number;
+  const std::optional<float> number = FloatFrom(value);
+  if (!number) where.Fail(value.dump() + " is too large for a number of a clip");
+  return *number;
 }
 
 /// [time, x, y, z] with rotations as Euler degrees.

@@ -8,7 +8,8 @@ Engine::Engine(EngineConfig config)
     : clock_(config.clock ? std::move(config.clock) : std::make_unique<ManualClock>()),
       random_(config.seed),
       resources_(config.assetsDir, registry_),
-      dataDir_(std::move(config.dataDir)) {}
+      dataDir_(std::move(config.dataDir)),
+      dataLock_(dataDir_) {}
 
 Engine::~Engine() {
   scene_.reset();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/core/DataFolderLock.h"
 #include "platform/core/Event.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,10 @@ class Engine {
   Resources& GetResources() { return resources_; }
   BehaviourRegistry& Registry() { return registry_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
+  /// This run's lock on the data folder, taken when the engine is made: only the run that holds
+  /// it writes files that another copy of the game would also write (the progress file, the
+  /// log's rotation).
+  const DataFolderLock& DataLock() const { return dataLock_; }
   /// Raised with the file after something was written to the data folder for good, so a host
   /// that keeps the folder elsewhere (a browser's storage) can write it back.
   Event<const std::filesystem::path&>& OnDataWritten() { return onDataWritten_; }
@@ -112,6 +117,7 @@ class Engine {
   BehaviourRegistry registry_;
   Resources resources_;
   std::filesystem::path dataDir_;
+  DataFolderLock dataLock_;
   SystemSet systems_;
   std::unique_ptr<Scene> scene_;
   std::deque<std::shared_ptr<SceneLoadOperation>> loads_;

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -56,11 +57,35 @@ struct FieldInfo {
 template <class M, class Enable = void>
 struct FieldTraits;
 
+/// The values a stored number may take, both ends included. Level data past them is refused
+/// with the value, where a large one would cost the game time or memory.
+template <class M>
+struct FieldRange {
+  M min;
+  M max;
+};
+
 /// The builder a behaviour's static Describe(FieldList<T>&) fills, listing each field once.
 template <class B>
 class FieldList {
  public:
   explicit FieldList(std::vector<FieldInfo>& out) : out_(out) {}
+
+  /// A number field whose values must lie in `range`.
+  template <class M>
+  FieldList& Field(const char* name, M B::*member, FieldRange<M> range) {
+    Field(name, member);
+    auto read = std::move(out_.back().read);
+    out_.back().read = [member, range, read = std::move(read)](
+                           Behaviour& target, const nlohmann::json& value, FieldReader& reader) {
+      read(target, value, reader);
+      const M v = static_cast<B&>(target).*member;
+      if (v < range.min || v > range.max) {
+        reader.Fail(ToText(v) + " is outside " + ToText(range.min) + " to " + ToText(range.max));
+      }
+    };
+    return *this;
+  }
 
   template <class M>
   FieldList& Field(const char* name, M B::*member) {
@@ -77,6 +102,16 @@ class FieldList {
   }
 
  private:
+  template <class M>
+  static std::string ToText(M v) {
+    std::string text = std::to_string(v);
+    if constexpr (std::is_floating_point_v<M>) {
+      // to_string's six decimals, without the trailing zeros.
+      text.erase(text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.pop_back();
+    }
+    return text;
+  }
   std::vector<FieldInfo>& out_;
 };
 

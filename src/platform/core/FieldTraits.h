@@ -4,13 +4,16 @@
 // Numbers, booleans, strings, vectors, colours, rotations (Euler degrees), enumerations by name,
 // lists, references to objects or behaviours in the same file, and references to other templates.
 
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/core/FieldInfo.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/TemplateRef.h"
@@ -25,13 +28,27 @@ class SceneObject;
 template <class E>
 struct EnumNames;
 
+/// Numbers are refused, value and all, when the field's type cannot hold them: a 32-bit field
+/// never takes 2^40 as 0, nor a float 1e300 as infinity.
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
   static void Read(const nlohmann::json& value, M& out, FieldReader& reader) {
     if (!value.is_number()) reader.Fail("expected a number, got " + std::string(value.type_name()));
     if constexpr (std::is_integral_v<M>) {
-      if (!value.is_number_integer()) reader.Fail("expected a whole number");
-      out = value.get<M>();
+      if (!value.is_number_integer()) {
+        reader.Fail("expected a whole number, got " + NumberText(value));
+      }
+      const std::optional<M> v = IntegerFrom<M>(value);
+      if (!v) {
+        reader.Fail(NumberText(value) + " is outside the range of this field (" +
+                    std::to_string(std::numeric_limits<M>::min()) + " to " +
+                    std::to_string(std::numeric_limits<M>::max()) + ")");
+      }
+      out = *v;
+    } else if constexpr (std::is_same_v<M, float>) {
+      const std::optional<float> v = FloatFrom(value);
+      if (!v) reader.Fail(NumberText(value) + " is too large for this field");
+      out = *v;
     } else {
       out = value.get<M>();
     }
@@ -69,7 +86,9 @@ inline void ReadFloats(const nlohmann::json& value, float* out, std::size_t coun
   for (std::size_t i = 0; i < count; ++i) {
     if (!value[i].is_number())
       reader.Fail("expected a list of " + std::to_string(count) + " numbers");
-    out[i] = value[i].get<float>();
+    const std::optional<float> v = FloatFrom(value[i]);
+    if (!v) reader.Fail(NumberText(value[i]) + " is too large for a number of this field");
+    out[i] = *v;
   }
 }
 }  // namespace detail

@@ -26,13 +26,37 @@ Log::SinkId Log::AddStandardOutput() {
   });
 }
 
-bool Log::AddFile(const std::filesystem::path& path) {
-  auto file = std::make_unique<std::ofstream>(path, std::ios::app);
-  if (!*file) return false;
-  std::ofstream* out = file.get();
+bool Log::AddFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
+  auto file = std::make_unique<File>();
+  file->out.open(path, std::ios::app | std::ios::binary);
+  if (!file->out) return false;
+  std::error_code error;
+  const std::uintmax_t existing = std::filesystem::file_size(path, error);
+  file->size = error ? 0 : existing;
+  file->cap = capBytes;
+  File* f = file.get();
   files_.push_back(std::move(file));
-  AddSink([out](std::string_view line) { *out << line << '\n' << std::flush; });
+  AddSink([f](std::string_view line) {
+    if (f->full) return;
+    static constexpr std::string_view kFull =
+        "(the log file is full: the rest of this run is not kept in it)";
+    if (f->size + line.size() + 1 + kFull.size() + 1 > f->cap) {
+      f->full = true;
+      if (f->size + kFull.size() + 1 <= f->cap) f->out << kFull << '\n' << std::flush;
+      return;
+    }
+    f->out << line << '\n' << std::flush;
+    f->size += line.size() + 1;
+  });
   return true;
+}
+
+void Log::RotateFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return;
+  std::filesystem::path previous = path;
+  previous += ".1";
+  std::filesystem::rename(path, previous, error);
 }
 
 LogCapture::LogCapture(Log& log)

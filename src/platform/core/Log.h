@@ -23,8 +23,15 @@ class Log {
   /// Writes each line to standard output.
   SinkId AddStandardOutput();
   /// Appends each line to a file, flushed per line so a crash loses nothing; false if the file
-  /// cannot be opened.
-  bool AddFile(const std::filesystem::path& path);
+  /// cannot be opened. The file grows to at most `capBytes`: the line that would pass it is
+  /// replaced by one saying that the rest of the run is not kept there (standard output and the
+  /// other sinks still get every line).
+  bool AddFile(const std::filesystem::path& path, std::uintmax_t capBytes = kFileCapBytes);
+  /// Moves the file of the previous run aside to "<file>.1", replacing the one before it, so the
+  /// folder keeps this run's log and the previous one. A missing file is no error.
+  static void RotateFile(const std::filesystem::path& path);
+
+  static constexpr std::uintmax_t kFileCapBytes = 1024 * 1024;
 
  private:
   struct Entry {
@@ -32,7 +39,13 @@ class Log {
     Sink sink;
   };
   std::vector<Entry> sinks_;
-  std::vector<std::unique_ptr<std::ofstream>> files_;
+  struct File {
+    std::ofstream out;
+    std::uintmax_t size = 0;  ///< bytes in the file, counting what was there before this run
+    std::uintmax_t cap = 0;
+    bool full = false;
+  };
+  std::vector<std::unique_ptr<File>> files_;
   SinkId nextId_ = 1;
 };
 

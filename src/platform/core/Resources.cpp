@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TemplateParser.h"
 
@@ -70,17 +71,21 @@ std::shared_ptr<const Template> Resources::Load(std::string_view name) {
   if (!in) throw AssetError(label, "", "", "no such asset file");
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw AssetError(label, "", "", std::string("not valid JSON: ") + e.what());
+  if (loading_.size() >= kMaxIncludeDepth) {
+    throw AssetError(label, "", "",
+                     "templates include one another more than " + std::to_string(kMaxIncludeDepth) +
+                         " deep (from " + loading_.front() + ")");
   }
+  const nlohmann::json document = ParseJsonText(text.str(), label);
 
   loading_.emplace_back(name);
   std::shared_ptr<Template> result;
   try {
     result = ParseTemplate(std::string(name), label, document, *this);
+  } catch (const nlohmann::json::exception& e) {
+    // The parser checks each value's kind before using it; this is the net under that.
+    loading_.pop_back();
+    throw AssetError(label, "", "", std::string("unexpected data: ") + e.what());
   } catch (...) {
     loading_.pop_back();
     throw;

@@ -38,6 +38,10 @@ class Resources {
   static std::optional<std::string> CheckName(std::string_view name);
   std::filesystem::path PathOf(std::string_view name) const;
 
+  /// Templates that include templates that include templates...: a chain longer than this is
+  /// refused, as every level of it deepens the copied hierarchy.
+  static constexpr std::size_t kMaxIncludeDepth = 16;
+
  private:
   std::filesystem::path assetsDir_;
   const BehaviourRegistry& registry_;

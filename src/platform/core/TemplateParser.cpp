@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Resources.h"
 
 namespace rl {
@@ -260,8 +261,9 @@ void FieldTraits<Color>::Read(const json& value, Color& out, FieldReader& reader
   }
   float c[4] = {1, 1, 1, 1};
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_number()) reader.Fail("colour channels are numbers from 0 to 1");
-    c[i] = value[i].get<float>();
+    const std::optional<float> channel = FloatFrom(value[i]);
+    if (!channel) reader.Fail("colour channels are numbers from 0 to 1");
+    c[i] = *channel;
   }
   out = Color{c[0], c[1], c[2], c[3]};
 }

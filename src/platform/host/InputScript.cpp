@@ -8,6 +8,7 @@
 
 #include "platform/core/AssetError.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -46,12 +47,7 @@ bool IsPointer(ScriptEvent::Type t) {
 }  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw AssetError(file, "", "", std::string("not valid JSON: ") + e.what());
-  }
+  const Json root = ParseJsonText(text, file);
   const auto fail = [&](const std::string& where, const std::string& field,
                         const std::string& what) -> void {
     throw AssetError(file, where, field, what);
@@ -60,7 +56,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
   if (!root.contains("version") || !root["version"].is_number_integer()) {
     fail("", "version", "expected a whole number");
   }
-  if (root["version"].get<int>() != kVersion) {
+  if (IntegerFrom<int>(root["version"]) != kVersion) {
     fail("", "version",
          "unsupported version " + root["version"].dump() + " (expected " +
              std::to_string(kVersion) + ")");
@@ -70,7 +66,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
       fail(where, field, "expected a list of two numbers");
     }
-    return Vec2(v[0].get<float>(), v[1].get<float>());
+    const std::optional<float> x = FloatFrom(v[0]);
+    const std::optional<float> y = FloatFrom(v[1]);
+    if (!x || !y) fail(where, field, v.dump() + ": a number is too large for a pixel position");
+    return Vec2(*x, *y);
   };
   if (!root.contains("screen")) fail("", "screen", "missing (the [width, height] in pixels)");
   script.screenSize = readVec2(root["screen"], "", "screen");
@@ -81,7 +80,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     const Json& times = root["frameSeconds"];
     if (!times.is_array()) fail("", "frameSeconds", "expected a list of seconds");
     for (std::size_t i = 0; i < times.size(); ++i) {
-      const float t = times[i].is_number() ? times[i].get<float>() : 0.0f;
+      const float t = FloatFrom(times[i]).value_or(0.0f);
       if (!(t > 0.0f && t <= 1.0f)) {
         fail("", "frameSeconds[" + std::to_string(i) + "]",
              "expected seconds above 0 and at most 1");
@@ -90,10 +89,17 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     }
   }
   if (root.contains("wallClock")) {
-    if (!root["wallClock"].is_number_integer() || root["wallClock"].get<std::int64_t>() < 0) {
+    const Json& clock = root["wallClock"];
+    if (!clock.is_number_integer()) {
       fail("", "wallClock", "expected whole seconds since 1970-01-01 UTC");
     }
-    script.wallClock = root["wallClock"].get<std::int64_t>();
+    const std::optional<std::int64_t> seconds = IntegerFrom<std::int64_t>(clock);
+    if (!seconds || *seconds < 0 || *seconds > kMaxWallClock) {
+      fail("", "wallClock",
+           clock.dump() + " is outside 0 to " + std::to_string(kMaxWallClock) +
+               " (1970-01-01 to 2200-01-01 in whole seconds)");
+    }
+    script.wallClock = *seconds;
   }
   if (root.contains("seed")) {
     if (!root["seed"].is_number_unsigned()) fail("", "seed", "expected a whole number from 0");
@@ -110,8 +116,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     if (!e.contains("frame") || !e["frame"].is_number_integer()) {
       fail(where, "frame", "expected a whole number");
     }
-    event.frame = e["frame"].get<std::int64_t>();
-    if (event.frame < 1) fail(where, "frame", "frames count from 1");
+    const std::optional<std::int64_t> frame = IntegerFrom<std::int64_t>(e["frame"]);
+    if (!frame || *frame < 1 || *frame > kMaxFrame) {
+      fail(where, "frame",
+           e["frame"].dump() + " is outside 1 to " + std::to_string(kMaxFrame) +
+               " (frames count from 1; the last is a day at 60 frames a second)");
+    }
+    event.frame = *frame;
     if (event.frame < previous) {
       fail(where, "frame",
            "frame " + std::to_string(event.frame) + " comes after frame " +
@@ -147,10 +158,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         }
       }
       if (e.contains("finger")) {
-        if (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0) {
-          fail(where, "finger", "expected a whole number from 0");
-        }
-        event.finger = e["finger"].get<int>();
+        const std::optional<int> finger = IntegerFrom<int>(e["finger"]);
+        if (!finger || *finger < 0) fail(where, "finger", "expected a whole number from 0");
+        event.finger = *finger;
       }
     } else if (event.type == ScriptEvent::Type::Tap) {
       if (!e.contains("element") || !e["element"].is_string() ||

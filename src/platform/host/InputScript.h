@@ -52,6 +52,10 @@ struct InputScript {
   /// replays from 2025-01-01.
   std::int64_t wallClock = kDefaultWallClock;
   static constexpr std::int64_t kDefaultWallClock = 1'735'689'600;
+  /// 2200-01-01: the engine's clock counts nanoseconds in 64 bits, which end in 2262.
+  static constexpr std::int64_t kMaxWallClock = 7'258'118'400;
+  /// A day at 60 frames a second: a headless replay runs to its last event.
+  static constexpr std::int64_t kMaxFrame = 24 * 3600 * 60;
   /// The seed of the session's random numbers ("seed"); scripts written before recordings kept
   /// it have none, and replay with the seed given to the replay, else 0.
   std::optional<std::uint64_t> seed;

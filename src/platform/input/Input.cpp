@@ -9,6 +9,8 @@ void Input::OnInput(Scene*) {
   // an event moves them.
   mouseDown_ = false;
   mouseUp_ = false;
+  // A capture lasts through its press's release frame and ends with it.
+  if (!mouseHeld_) pointerCaptured_ = false;
   for (KeyState& k : keys_) k.down = k.up = false;
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;

@@ -53,6 +53,13 @@ class Input final : public FrameSystem {
   /// The pointer's position in pixels, y up.
   Vec2 MousePosition() const { return pointer_; }
 
+  /// Whether the current press of the pointer (mouse button 0, which touch 0 also drives)
+  /// belongs to a user-interface control, from its press frame through its release frame. Code
+  /// that reads the pointer as play (taps, swipes) leaves such a press alone.
+  bool PointerCaptured() const { return pointerCaptured_; }
+  /// Set by the user-interface stage on each press, after the press has been applied.
+  void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+
   const std::vector<Touch>& Touches() const { return touches_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
 
@@ -82,6 +89,7 @@ class Input final : public FrameSystem {
   bool mouseDown_ = false;
   bool mouseUp_ = false;
   bool mouseHeld_ = false;
+  bool pointerCaptured_ = false;
   Vec2 pointer_{0.0f};
   std::vector<Touch> touches_;
   std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};

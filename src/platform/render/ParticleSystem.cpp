@@ -16,7 +16,7 @@ void ParticleSystem::Describe(FieldList<ParticleSystem>& f) {
       .Field("looping", &ParticleSystem::looping)
       .Field("duration", &ParticleSystem::duration)
       .Field("rateOverTime", &ParticleSystem::rateOverTime)
-      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("burstCount", &ParticleSystem::burstCount, FieldRange<int>{0, kMaxParticleCount})
       .Field("startLifetime", &ParticleSystem::startLifetime)
       .Field("startSpeed", &ParticleSystem::startSpeed)
       .Field("startSize", &ParticleSystem::startSize)
@@ -26,7 +26,7 @@ void ParticleSystem::Describe(FieldList<ParticleSystem>& f) {
       .Field("gravity", &ParticleSystem::gravity)
       .Field("coneAngle", &ParticleSystem::coneAngle)
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
-      .Field("maxParticles", &ParticleSystem::maxParticles);
+      .Field("maxParticles", &ParticleSystem::maxParticles, FieldRange<int>{0, kMaxParticleCount});
 }
 
 template <class F>

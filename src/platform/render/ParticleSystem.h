@@ -17,6 +17,8 @@ class ParticleSystem final : public Behaviour {
   RL_BEHAVIOUR(ParticleSystem, Behaviour)
  public:
   static void Describe(FieldList<ParticleSystem>& f);
+  /// Level data asking for more particles at once is refused: each is simulated every frame.
+  static constexpr int kMaxParticleCount = 10000;
 
   bool playOnAwake = true;
   bool looping = true;

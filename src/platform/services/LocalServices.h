@@ -14,9 +14,13 @@ class Log;
 
 /// Appends one JSON object per line to a file, opening and closing it for every line so that a
 /// crash loses nothing and no handle stays open. A failed append is reported to the log once.
+/// A line that would take the file past `capBytes` first moves it to "<file>.1" (replacing the
+/// one before), so the events of a device take at most twice the cap.
 class JsonLinesFile {
  public:
-  JsonLinesFile(std::filesystem::path path, Log* log) : path_(std::move(path)), log_(log) {}
+  static constexpr std::uintmax_t kCapBytes = 256 * 1024;
+  JsonLinesFile(std::filesystem::path path, Log* log, std::uintmax_t capBytes = kCapBytes)
+      : path_(std::move(path)), log_(log), capBytes_(capBytes) {}
   /// `json` is one serialised object without a line break.
   bool Append(const std::string& json);
   const std::filesystem::path& Path() const { return path_; }
@@ -24,6 +28,7 @@ class JsonLinesFile {
  private:
   std::filesystem::path path_;
   Log* log_;
+  std::uintmax_t capBytes_;
   bool failureReported_ = false;
 };
 

@@ -25,6 +25,9 @@ class UiControl : public Behaviour {
   virtual void OnPointerUp(const PointerEventData& /*event*/) {}
   /// A press released over the control it began on.
   virtual void OnPointerClick(const PointerEventData& /*event*/) {}
+  /// Whether a press this control takes is its alone, hidden from code that reads the pointer
+  /// as play. A control laid over the play area, whose presses are also play, says no.
+  virtual bool CapturesPointer() const { return true; }
 
   /// The element's RectTransform on the same object, or null.
   RectTransform* Element() const;

@@ -160,7 +160,7 @@ void UiSystem::OnInput(Scene* scene) {
 }
 
 void UiSystem::Deliver(Scene& scene) {
-  const Input& input = scene.GetEngine().GetSystem<Input>();
+  Input& input = scene.GetEngine().GetSystem<Input>();
   const Vec2 position = input.MousePosition();
   auto live = [this]() -> UiControl* {
     UiControl* control = pressed_.Get();
@@ -171,7 +171,9 @@ void UiSystem::Deliver(Scene& scene) {
     pressing_ = true;
     pressPosition_ = lastPosition_ = position;
     pressed_ = HitTest(position);
-    if (UiControl* control = live()) {
+    UiControl* control = live();
+    input.SetPointerCaptured(control != nullptr && control->CapturesPointer());
+    if (control != nullptr) {
       control->OnPointerDown(PointerEventData{position, pressPosition_, Vec2(0.0f)});
     }
   } else if (pressing_ && input.GetMouseButton(0) && position != lastPosition_) {

@@ -35,7 +35,8 @@ struct UiDrawItem {
 
 /// The scene's user-interface stage. At the input stage it finds, from the Input system, the
 /// topmost switched-on control under the pointer and delivers press, drag, release and click;
-/// it also yields what the renderer draws.
+/// a press that a control captures is marked on the Input system as the control's (see
+/// `Input::PointerCaptured`). It also yields what the renderer draws.
 class UiSystem final : public FrameSystem {
  public:
   void Add(Canvas& canvas);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/input/ButtonOnCanvas.h"
 #include "game/input/SwipeDetector.h"
 #include "platform/input/Input.h"
 #include "support/TestEngine.h"
@@ -78,6 +79,25 @@ TEST(SwipeDetector, ACancelledTouchIsBroadcastAndTheMouseIsIgnored) {
   SwipeDetector::OnSwipe.Unsubscribe(id);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].Direction, SwipeDirection::Up);
+}
+
+TEST(SwipeDetector, ATouchThatBeginsOnAControlIsNoSwipe) {
+  test::TestEngine t;
+  ButtonOnCanvas ui(t.NewScene());
+  ui.canvas->AddComponent<SwipeDetector>();
+  std::vector<SwipeData> seen;
+  const SubscriptionId id =
+      SwipeDetector::OnSwipe.Subscribe([&](SwipeData d) { seen.push_back(d); });
+  Input& input = t.engine->GetSystem<Input>();
+  for (const Vec2 from : {ButtonOnCanvas::Centre(), Vec2(150, 50)}) {
+    input.Push(InputEvent{Type::TouchDown, from, 0});
+    t.Frames(1);
+    input.Push(InputEvent{Type::TouchUp, from + Vec2(200, 0), 0});
+    t.Frames(1);
+  }
+  SwipeDetector::OnSwipe.Unsubscribe(id);
+  ASSERT_EQ(seen.size(), 1u) << "only the swipe beside the button";
+  EXPECT_EQ(seen[0].StartPosition, Vec2(150, 50));
 }
 
 }  // namespace

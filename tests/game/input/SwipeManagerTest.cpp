@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "game/input/ButtonOnCanvas.h"
 #include "game/input/NewSwipeManager.h"
 #include "game/input/SwipeManager.h"
 #include "platform/input/Input.h"
@@ -176,6 +178,76 @@ TEST_F(SwipeFixture, TouchesReportLikeTheMouse) {
   Frame();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].tap);
+}
+
+// The tracker on a canvas with a button, as the game's overlay carries it.
+struct SwipeOnCanvas : ::testing::Test {
+  test::TestEngine t;
+  ButtonOnCanvas ui{t.NewScene()};
+  SwipeManager* tracker = &ui.canvas->AddComponent<SwipeManager>();
+  std::vector<Action> reports;
+  SubscriptionId subscription =
+      SwipeManager::OnSwipe.Subscribe([this](Action a) { reports.push_back(a); });
+
+  void TearDown() override { SwipeManager::OnSwipe.Unsubscribe(subscription); }
+  Input& In() { return t.engine->GetSystem<Input>(); }
+  // A press at `from`, a move of `by` and a release there, by mouse or by touch 0.
+  void Stroke(Vec2 from, Vec2 by, bool touch) {
+    const Vec2 to = from + by;
+    In().Push(InputEvent{touch ? Type::TouchDown : Type::PointerDown, from, 0});
+    t.Frames(1);
+    In().Push(InputEvent{touch ? Type::TouchMove : Type::PointerMove, to, 0});
+    t.Frames(1);
+    In().Push(InputEvent{touch ? Type::TouchUp : Type::PointerUp, to, 0});
+    t.Frames(1);
+  }
+};
+
+TEST_F(SwipeOnCanvas, APressOnASwitchedOnControlIsNoTapAndNoDrag) {
+  for (const bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch" : "mouse");
+    // Pressed on the button and dragged off it: the whole press is the button's.
+    reports.clear();
+    Stroke(ButtonOnCanvas::Centre(), Vec2(200, 0), touch);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(tracker->IsDragging());
+    EXPECT_TRUE(In().PointerCaptured()) << "through the release frame";
+    t.Frames(1);
+    EXPECT_FALSE(In().PointerCaptured());
+
+    // The same stroke beside the button is a tap and a drag.
+    Stroke(Vec2(150, 50), Vec2(200, 0), touch);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[0].tap);
+    EXPECT_FALSE(reports[1].tap);
+
+    // A switched-off button lets the press through to the tracker.
+    reports.clear();
+    ui.button->SetEnabled(false);
+    Stroke(ButtonOnCanvas::Centre(), Vec2(200, 0), touch);
+    ui.button->SetEnabled(true);
+    EXPECT_EQ(reports.size(), 2u);
+  }
+}
+
+TEST_F(SwipeOnCanvas, DragsMeasureInTheCanvasReferencePixels) {
+  struct Case {
+    Vec2 screen;           // pixels
+    float moved;           // screen pixels
+    float referenceMoved;  // reference pixels
+  };
+  // A tenth of the width in a desktop window and on a phone of 3 pixels per CSS pixel measure
+  // alike; on a wider screen the canvas scale blends width and height.
+  const Case cases[] = {
+      {{540, 960}, 54, 108}, {{1620, 2880}, 162, 108}, {{1080, 960}, 108, 108 * std::sqrt(2.0f)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+    In().SetScreenSize(c.screen);
+    reports.clear();
+    Stroke(c.screen * 0.5f, Vec2(0, c.moved), false);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NEAR(reports[1].distance, c.referenceMoved, 1e-3f);
+  }
 }
 
 TEST(NewSwipeManager, ReportsOnlyMovementsOverTwentyFivePixels) {

@@ -6,6 +6,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/UIManager.h"
 #include "game/input/FloatingJoystick.h"
+#include "game/input/SwipeManager.h"
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/LevelManager.h"
 #include "platform/camera/CameraBrain.h"
@@ -68,27 +69,43 @@ TEST_F(ShippedOverlay, TheHomeScreenShowsAndTheButtonsReachTheGameController) {
   EXPECT_TRUE(Shown("Overlay/SaveThemAllText"));
   EXPECT_EQ(UIManager::Instance->currentLevelText->GetText(), "LEVEL 1");
 
+  // The press is the button's alone: the level waits behind the panel (Ready-paused).
   Tap(CentreOf("SettingsButton"));
   EXPECT_TRUE(game->IsLevelPaused());
+  EXPECT_FALSE(game->IsLevelStarted());
   EXPECT_TRUE(Shown("Overlay/SettingsPanel"));
 
   Tap(CentreOf("PlayButton"));
   EXPECT_FALSE(game->IsLevelPaused());
+  EXPECT_FALSE(game->IsLevelStarted());
   EXPECT_FALSE(Shown("Overlay/SettingsPanel"));
+
+  Tap(Vec2(270, 300));  // the play area
+  EXPECT_TRUE(game->IsLevelStarted());
 }
 
 TEST_F(ShippedOverlay, TheJoystickCoversThePlayAreaOnceSwitchedOn) {
   std::vector<bool> signals;
   const SubscriptionId id =
       FloatingJoystick::IsDragging.Subscribe([&](bool d) { signals.push_back(d); });
+  int swipes = 0;
+  const SubscriptionId swipeId =
+      SwipeManager::OnSwipe.Subscribe([&](const SwipeManager::SwipeAction&) { ++swipes; });
   EXPECT_FALSE(joystick->Enabled());  // the controller's first frame switched it off
   EXPECT_FALSE(t.CurrentScene().Find("Overlay/Joystick/Background")->ActiveSelf());
   Tap(Vec2(270, 300));
   EXPECT_TRUE(signals.empty());
+  EXPECT_EQ(swipes, 1);
   joystick->SetEnabled(true);
   Tap(Vec2(270, 300));
+  EXPECT_EQ(swipes, 2) << "a press on the joystick is also a swipe";
   Tap(CentreOf("LevelText"));  // labels let the pointer through
+  EXPECT_EQ(swipes, 3);
+  Tap(CentreOf("SettingsButton"));  // above the joystick: the button's alone
+  EXPECT_EQ(swipes, 3);
+  EXPECT_TRUE(Shown("Overlay/SettingsPanel"));
   FloatingJoystick::IsDragging.Unsubscribe(id);
+  SwipeManager::OnSwipe.Unsubscribe(swipeId);
   EXPECT_EQ(signals, (std::vector<bool>{true, false, true, false}));
 }
 

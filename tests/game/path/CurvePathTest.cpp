@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "game/RegisterGame.h"
@@ -9,7 +11,10 @@
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
 #include "game/path/MathUtils.h"
+#include "platform/core/AssetError.h"
+#include "platform/input/Input.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "support/TestEngine.h"
 
 namespace rl::game {
@@ -20,7 +25,7 @@ using Position = PlayerController::PlayerPosition;
 
 // The game controller and the level manager with the fixture level: point1 at the origin,
 // point3 at (0, 0, 10), so the right of the line is +x and the handle rests at (0, 0, 5).
-// Frames of a quarter second keep the bending steps exact.
+// A speed of a quarter scene unit per reference pixel keeps the bending steps exact.
 struct RescueLine : ::testing::Test {
   test::TestEngine t{0.25f, RL_TEST_DATA_DIR};
   GameController* game = nullptr;
@@ -35,8 +40,9 @@ struct RescueLine : ::testing::Test {
     t.Frames(2);
     path = levels->CurrentCurvePathController();
     ASSERT_NE(path, nullptr);
-    path->speed = 1.0f;  // scene units per pixel per second
+    path->speed = QuarterUnitPerPixel;
   }
+  static constexpr float QuarterUnitPerPixel = CurvePathController::DragReferencePixels / 4.0f;
   void StartAndTrigger() {
     SwipeManager::OnSwipe.Raise(Action{Vec3(0.0f), 0.0f, true});  // the first report starts play
     levels->CurrentAccidentTrigger()->started = true;
@@ -83,6 +89,36 @@ TEST_F(RescueLine, TheSampledListDependsOnSinglePrecisionSteps) {
             (std::vector<Vec3>{p1, p1, Vec3(0, 0, 1), Vec3(0, 0, 1)}));
 }
 
+// A count no float accumulation can finish (past 2^24 the step no longer moves t) ends all the
+// same, and level data asking for more samples than a line needs is refused by name.
+TEST_F(RescueLine, AHugeVertexCountEndsAndIsRefusedInLevelData) {
+  for (int count : {(1 << 24) + 1, 2147483647}) {
+    SCOPED_TRACE(count);
+    path->vertexCount = count;
+    t.Frames(1);
+    EXPECT_EQ(path->GetPointListSnapshot().size(), 1024u + 3u) << "sampled as the largest count";
+  }
+  test::TempDir assets;
+  std::filesystem::create_directories(assets.Path() / "levels");
+  for (const char* value : {"5000", "2147483653", "0"}) {
+    SCOPED_TRACE(value);
+    std::ofstream(assets.Path() / "levels" / "Line.json")
+        << R"({"objects": [{"name": "Path", "behaviours": [{"type": "CurvePathController",
+             "fields": {"vertexCount": )"
+        << value << "}}]}]}";
+    Resources resources(assets.Path(), t.engine->Registry());
+    try {
+      resources.Load("levels/Line");
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file, "levels/Line.json");
+      EXPECT_EQ(e.objectPath, "Path");
+      EXPECT_EQ(e.field, "CurvePathController.vertexCount");
+      EXPECT_TRUE(e.problem.starts_with(value)) << e.what();
+    }
+  }
+}
+
 TEST_F(RescueLine, TheLineStartsHiddenAndOnlyTheTwoOperationsShowOrHideIt) {
   LineRenderer* line = path->lineRenderer.Get();
   EXPECT_FALSE(line->Enabled());
@@ -112,7 +148,7 @@ TEST_F(RescueLine, DragsBendOnlyWhilePlayingAfterTheTrigger) {
   Drag(0.0f, 2.0f);  // no sideways sign
   SwipeManager::OnSwipe.Raise(Action{Vec3(0.0f), 0.0f, true});
   EXPECT_EQ(Handle(), rest);
-  Drag(0.3f, 2.0f);  // only the sign counts: 2 px x 1 x 0.25 s
+  Drag(0.3f, 2.0f);  // only the sign counts: 2 px x a quarter unit
   EXPECT_EQ(Handle(), rest + Vec3(0.5f, 0, 0));
   Drag(-0.9f, 2.0f);
   EXPECT_EQ(Handle(), rest);
@@ -155,7 +191,7 @@ TEST_F(RescueLine, EndsThatShareXAndZLeaveNoSideToBendTo) {
   levels->LoadLevel(1);  // a fresh copy; move its end before its first frame
   path = levels->CurrentCurvePathController();
   path->Point3()->GetTransform().SetPosition(Vec3(0, 4, 0));
-  path->speed = 1.0f;
+  path->speed = QuarterUnitPerPixel;
   t.Frames(1);
   EXPECT_EQ(path->relativeRight, Vec3(0.0f));
   StartAndTrigger();
@@ -169,11 +205,61 @@ TEST_F(RescueLine, AReplacedLevelLeavesNoSwipeHandlerBehind) {
   levels->LoadLevel(1);
   t.Frames(2);
   EXPECT_EQ(SwipeManager::OnSwipe.SubscriberCount(), before);
-  levels->CurrentCurvePathController()->speed = 1.0f;
+  levels->CurrentCurvePathController()->speed = QuarterUnitPerPixel;
   StartAndTrigger();
   Drag(1.0f, 4.0f);  // reaches only the live line
   EXPECT_EQ(levels->CurrentCurvePathController()->Point2()->GetTransform().Position(),
             Vec3(1, 0, 5));
+}
+
+// One thumb movement through the real tracker on a canvas like the game's overlay: a press at
+// 40% of the width, a steady drag to 60% over half a second, a rest and the release. Returns how
+// far the handle moved sideways, in scene units.
+float BendOfOneDrag(Vec2 screen, float framesPerSecond) {
+  test::TestEngine t{1.0f / framesPerSecond, RL_TEST_DATA_DIR};
+  RegisterGameBehaviours(t.engine->Registry());
+  Input& input = t.engine->GetSystem<Input>();
+  input.SetScreenSize(screen);
+  Scene& scene = t.NewScene("Game");
+  SceneObject& overlay = scene.CreateObject("Overlay");
+  overlay.AddComponent<Canvas>().referenceResolution = Vec2(1080, 1920);
+  overlay.AddComponent<SwipeManager>();
+  auto& levels = scene.CreateObject("Levels").AddComponent<LevelManager>();
+  scene.CreateObject("Game").AddComponent<GameController>();
+  t.Frames(2);
+  CurvePathController* path = levels.CurrentCurvePathController();
+  path->speed = 1.2f;  // the shipped levels' value
+  path->maxCurveDistance = 5.0f;
+
+  const Vec2 from = screen * Vec2(0.4f, 0.5f);
+  input.Push(InputEvent{InputEvent::Type::PointerDown, from});
+  t.Frames(1);  // the tap starts the level
+  levels.CurrentAccidentTrigger()->started = true;
+  const float rest = path->Point2()->GetTransform().Position().x;
+  const int frames = static_cast<int>(std::lround(framesPerSecond * 0.5f));
+  for (int i = 1; i <= frames; ++i) {
+    const float done = static_cast<float>(i) / static_cast<float>(frames);
+    input.Push(InputEvent{InputEvent::Type::PointerMove, from + Vec2(screen.x * 0.2f * done, 0)});
+    t.Frames(1);
+  }
+  t.Frames(2);
+  input.Push(InputEvent{InputEvent::Type::PointerUp, from + Vec2(screen.x * 0.2f, 0)});
+  t.Frames(1);
+  return path->Point2()->GetTransform().Position().x - rest;
+}
+
+TEST(RescueLineFeel, TheSameThumbMovementBendsAlikeAtAnyFrameRateAndDensity) {
+  // Tuned at 60 frames per second in a 540 x 960 window, where each window pixel of drag moved
+  // the handle by speed x 1/60 s: a fifth of the width, 108 pixels, bends 2.16 units there.
+  const float tuned = 108.0f * 1.2f / 60.0f;
+  // A desktop window, and a phone of the same CSS size at 3 device pixels per CSS pixel.
+  for (const Vec2 screen : {Vec2(540, 960), Vec2(1620, 2880)}) {
+    for (const float framesPerSecond : {30.0f, 60.0f, 120.0f}) {
+      SCOPED_TRACE(testing::Message()
+                   << screen.x << " x " << screen.y << " at " << framesPerSecond << " fps");
+      EXPECT_NEAR(BendOfOneDrag(screen, framesPerSecond), tuned, 1e-4f);
+    }
+  }
 }
 
 TEST(MathUtils, ClampAngleAndCustomNormalize) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveFileOps.h"
@@ -33,9 +36,12 @@ class FailingOps final : public game::SaveFileOps {
   explicit FailingOps(Fail fail) : fail_(fail) { SaveSystem::UseFileOps(this); }
   ~FailingOps() override { SaveSystem::UseFileOps(nullptr); }
 
+  game::FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t limit) override {
+    return game::DiskFileOps().ReadFile(path, limit);
+  }
   bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 std::string& error) override {
-    if (fail_ != Fail::Write) return game::DiskFileOps().WriteFile(path, bytes, error);
+                 std::string& error, bool* exists) override {
+    if (fail_ != Fail::Write) return game::DiskFileOps().WriteFile(path, bytes, error, exists);
     // Half the bytes reach the disk before it fills up.
     game::DiskFileOps().WriteFile(path, bytes.first(bytes.size() / 2), error);
     error = "cannot write the file: No space left on device";
@@ -48,6 +54,10 @@ class FailingOps final : public game::SaveFileOps {
       return false;
     }
     return game::DiskFileOps().Replace(from, to, error);
+  }
+  bool KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string& error, bool& exists) override {
+    return game::DiskFileOps().KeepCopy(from, to, error, exists);
   }
   void Remove(const std::filesystem::path& path) override { game::DiskFileOps().Remove(path); }
 
@@ -155,6 +165,238 @@ TEST(SaveSystem, DeleteRemovesTheFileAndAMissingOneIsNoError) {
   SaveSystem::DeleteCurrentSave(*t.engine);
   EXPECT_FALSE(std::filesystem::exists(t.dataDir.Path() / "appdata.save"));
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Save DELETED", "Save DELETED"}));
+}
+
+/// The disk's operations, except that reading the progress file fails as a permission or a disk
+/// fault would make it fail for any user (tests may run as root, who reads every file).
+class UnreadableOps final : public game::SaveFileOps {
+ public:
+  explicit UnreadableOps(std::string problem) : problem_(std::move(problem)) {
+    SaveSystem::UseFileOps(this);
+  }
+  ~UnreadableOps() override { SaveSystem::UseFileOps(nullptr); }
+  game::FileRead ReadFile(const std::filesystem::path&, std::uintmax_t) override {
+    game::FileRead read;
+    read.problem = problem_;
+    return read;
+  }
+  bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 std::string& error, bool* exists) override {
+    return game::DiskFileOps().WriteFile(path, bytes, error, exists);
+  }
+  bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
+               std::string& error) override {
+    return game::DiskFileOps().Replace(from, to, error);
+  }
+  bool KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string& error, bool& exists) override {
+    return game::DiskFileOps().KeepCopy(from, to, error, exists);
+  }
+  void Remove(const std::filesystem::path& path) override { game::DiskFileOps().Remove(path); }
+
+ private:
+  std::string problem_;
+};
+
+std::vector<std::uint8_t> Encoded(const PlayerData& record) {
+  const auto bytes = game::EncodePlayerData(record);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// Only a missing file may start the player afresh. Whatever else stands in the file's place, or
+// whatever stops the read, the file is left exactly as it was for the rest of the run.
+TEST(SaveSystem, AFileThatCannotBeReadIsLeftAsItIsAndNeverSavedOver) {
+  struct Case {
+    const char* name;
+    std::string injected;  ///< the read fails with this; empty: the case sets up the disk
+    const char* reason;    ///< in the log line
+  };
+  const Case cases[] = {
+      {"a named pipe", "", "it is a named pipe, not a regular file"},
+      {"a folder", "", "it is a folder, not a regular file"},
+      {"no permission", "Permission denied", "Permission denied"},
+      {"a disk fault", "Input/output error", "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine t;
+    const std::filesystem::path path = t.dataDir.Path() / "appdata.save";
+    const std::vector<std::uint8_t> level3 = Encoded(PlayerData{132539328000000000, 9, 3});
+    if (std::string(c.name) == "a named pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else if (std::string(c.name) == "a folder") {
+      std::filesystem::create_directory(path);
+    } else {
+      WriteAll(path, level3);
+    }
+    LogCapture log(t.engine->GetLog());
+    std::optional<UnreadableOps> failing;
+    if (!c.injected.empty()) failing.emplace(c.injected);
+
+    EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Count("No game saved!"), 0u);
+    EXPECT_TRUE(
+        log.lines[0].starts_with(path.string() + ": cannot read the progress file: " + c.reason))
+        << log.lines[0];
+
+    // The game then plays from a fresh record, whose saves must not land on the file.
+    EXPECT_FALSE(SaveSystem::SavePlayerData(*t.engine, PlayerData{132539328000000001, 1, 1}));
+    EXPECT_FALSE(SaveSystem::SavePlayerData(*t.engine, PlayerData{132539328000000001, 2, 1}));
+    EXPECT_EQ(log.Count("Game Saved"), 0u);
+    EXPECT_EQ(log.CountPrefix(path.string() + ": game not saved: "), 2u);
+    failing.reset();
+    if (std::string(c.name) == "a named pipe") {
+      EXPECT_TRUE(std::filesystem::is_fifo(path));
+    } else if (std::string(c.name) == "a folder") {
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+    } else {
+      EXPECT_EQ(ReadAll(path), level3);
+    }
+    EXPECT_EQ(EntriesIn(t.dataDir.Path()), 1u) << "no copy and no temporary file is left";
+  }
+}
+
+// A file that was read but holds no record goes under a new name beside it before the fresh
+// record replaces it, one line naming both; an earlier kept copy is never written over.
+TEST(SaveSystem, AFileWithoutARecordIsKeptUnderAFreeNumberedNameBeforeTheFreshSave) {
+  std::vector<std::uint8_t> truncated = Encoded(PlayerData{1, 2, 3});
+  truncated.resize(160);
+  std::vector<std::uint8_t> otherClass = Encoded(PlayerData{1, 2, 3});
+  otherClass[99 + 9] = 'b';
+  const std::vector<std::uint8_t> tooLarge(SaveSystem::kMaximumFileSize + 1, 0x42);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"truncated", truncated, "offset 157: field \"value of member \"regDate\"\""},
+      {"another class", otherClass, "the file holds an object of class \"PlayerDatb\""},
+      {"too large", tooLarge, "too large for a progress record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine t;
+    const std::filesystem::path path = t.dataDir.Path() / "appdata.save";
+    const std::filesystem::path earlier = t.dataDir.Path() / "appdata.save.damaged-1";
+    const std::filesystem::path kept = t.dataDir.Path() / "appdata.save.damaged-2";
+    WriteAll(earlier, {'o', 'l', 'd'});
+    WriteAll(path, c.bytes);
+    LogCapture log(t.engine->GetLog());
+
+    EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
+    const std::string& line = log.lines.back();
+    EXPECT_TRUE(line.starts_with(path.string() + ": ")) << line;
+    EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("; the file is kept as " + kept.string())) << line;
+    EXPECT_EQ(ReadAll(kept), c.bytes);
+    EXPECT_EQ(ReadAll(earlier), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+
+    ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{7, 1, 1}));
+    EXPECT_EQ(ReadAll(path), Encoded(PlayerData{7, 1, 1}));
+    EXPECT_EQ(ReadAll(kept), c.bytes) << "the save replaced the name, not the kept bytes";
+  }
+}
+
+// A whole record with a stray byte after it is still the player's progress: it is used, and the
+// file as found is kept as well, since the next save writes the record alone.
+TEST(SaveSystem, AWholeRecordFollowedByStrayBytesIsUsedAndTheFileKept) {
+  TestEngine t;
+  const std::filesystem::path path = t.dataDir.Path() / "appdata.save";
+  std::vector<std::uint8_t> bytes = Encoded(PlayerData{132539328000000000, 4, 3});
+  bytes.push_back(0x0A);
+  WriteAll(path, bytes);
+  LogCapture log(t.engine->GetLog());
+
+  auto loaded = SaveSystem::LoadPlayerData(*t.engine);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, (PlayerData{132539328000000000, 4, 3}));
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0], "Game Loaded");
+  EXPECT_EQ(log.lines[1], path.string() +
+                              ": 1 byte follows the progress record, which is used; the file as "
+                              "found is kept as " +
+                              path.string() + ".damaged-1");
+  EXPECT_EQ(ReadAll(path.string() + ".damaged-1"), bytes);
+  ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{132539328000000000, 5, 3}));
+  EXPECT_EQ(std::filesystem::file_size(path), 174u);
+}
+
+// Two games on one data folder: the one that came first saves, the other plays without saving
+// (waiting would leave a player looking at a frozen start), and says why, until the first ends.
+TEST(SaveSystem, OnlyTheGameHoldingTheDataFolderSaves) {
+  TestEngine first;
+  EngineConfig config;
+  config.dataDir = first.dataDir.Path();
+  auto second = std::make_unique<Engine>(std::move(config));
+  EXPECT_TRUE(first.engine->DataLock().Held());
+  EXPECT_FALSE(second->DataLock().Held());
+
+  const std::filesystem::path path = first.dataDir.Path() / "appdata.save";
+  ASSERT_TRUE(SaveSystem::SavePlayerData(*first.engine, PlayerData{1, 1, 4}));
+  LogCapture log(second->GetLog());
+  auto seen = SaveSystem::LoadPlayerData(*second);
+  ASSERT_TRUE(seen) << "the other game's progress may be read";
+  EXPECT_EQ(seen->currentLevel, 4);
+  EXPECT_FALSE(SaveSystem::SavePlayerData(*second, PlayerData{1, 1, 1}));
+  EXPECT_EQ(log.lines.back(), path.string() +
+                                  ": game not saved: the data folder is in use by another copy "
+                                  "of the game");
+  EXPECT_EQ(ReadAll(path), Encoded(PlayerData{1, 1, 4}));
+
+  second.reset();
+  first.engine.reset();
+  config = EngineConfig{};
+  config.dataDir = first.dataDir.Path();
+  Engine later(std::move(config));
+  EXPECT_TRUE(later.DataLock().Held()) << "the lock ends with the game that held it";
+  EXPECT_TRUE(SaveSystem::SavePlayerData(later, PlayerData{1, 2, 4}));
+}
+
+// A save cut short by a kill leaves its temporary file; the next game on the folder clears it,
+// and every save writes a file of its own.
+TEST(SaveSystem, TemporaryFilesAreTheSavesOwnAndLeftoversAreCleared) {
+  TestEngine t;
+  const std::filesystem::path folder = t.dataDir.Path();
+  WriteAll(folder / "appdata.save.new", {1, 2});
+  WriteAll(folder / "appdata.save.new-77-1", {3});
+  std::vector<std::filesystem::path> created;
+  struct Spy final : public game::SaveFileOps {
+    std::vector<std::filesystem::path>* created = nullptr;
+    game::FileRead ReadFile(const std::filesystem::path& p, std::uintmax_t limit) override {
+      return game::DiskFileOps().ReadFile(p, limit);
+    }
+    bool WriteFile(const std::filesystem::path& p, std::span<const std::uint8_t> bytes,
+                   std::string& error, bool* exists) override {
+      created->push_back(p);
+      return game::DiskFileOps().WriteFile(p, bytes, error, exists);
+    }
+    bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string& error) override {
+      return game::DiskFileOps().Replace(from, to, error);
+    }
+    bool KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::string& error, bool& exists) override {
+      return game::DiskFileOps().KeepCopy(from, to, error, exists);
+    }
+    void Remove(const std::filesystem::path& p) override { game::DiskFileOps().Remove(p); }
+  } spy;
+  spy.created = &created;
+  SaveSystem::UseFileOps(&spy);
+  EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
+  EXPECT_EQ(EntriesIn(folder), 0u);
+  EXPECT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 1, 1}));
+  EXPECT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 2, 1}));
+  SaveSystem::UseFileOps(nullptr);
+  ASSERT_EQ(created.size(), 2u);
+  EXPECT_NE(created[0], created[1]);
+  EXPECT_EQ(created[0].parent_path(), folder) << "beside the file, so the rename stays in one disk";
+  EXPECT_EQ(EntriesIn(folder), 1u);
 }
 
 }  // namespace

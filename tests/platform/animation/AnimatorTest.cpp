@@ -202,6 +202,9 @@ TEST(AnimationLibrary, BadFilesNameTheFileTheFieldAndTheFault) {
       {"animations/bad/NegativeFade", true, "animations/bad/NegativeFade.json",
        "transitions[0].fade", "negative"},
       {"animations/bad/NoStates", true, "animations/bad/NoStates.json", "states", "at least one"},
+      {"animations/bad/HugeLength", false, "animations/bad/HugeLength.json", "length",
+       "1e+300 is too large"},
+      {"animations/bad/Overflow", false, "animations/bad/Overflow.json", "", "not valid JSON"},
       {"../outside", false, "../outside.json", "", ""},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Probe.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/BehaviourRegistry.h"
@@ -88,6 +90,63 @@ TEST(AssetFormat, BadDataNamesTheFileTheObjectAndTheField) {
       EXPECT_EQ(e.field, c.field);
       EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(e.file), std::string::npos);
+    }
+  }
+}
+
+// Numbers a field's type cannot hold are refused with the value, never wrapped or rounded into a
+// legal one (2^40 is not layer 0); a number no double holds and nesting that would overflow the
+// stack are refused before anything is built.
+TEST(AssetFormat, NumbersBeyondTheirFieldAndDeepNestingAreRefusedByName) {
+  std::string deep = R"({"objects": [)";
+  std::string deepEnd;
+  for (int i = 0; i < 13800; ++i) {
+    deep += R"({"name": "N", "children": [)";
+    deepEnd += "]}";
+  }
+  deep += R"({"name": "Leaf"})" + deepEnd + "]}";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* object;
+    const char* field;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"Layer", R"({"objects": [{"name": "A", "layer": 1099511627776}]})", "A", "layer",
+       "1099511627776 is outside the range of this field (-2147483648 to 2147483647)"},
+      {"Count", R"({"objects": [{"name": "A", "behaviours": [{"type": "AllFields",
+         "fields": {"count": 2147483653}}]}]})",
+       "A", "AllFields.count", "2147483653 is outside the range"},
+      {"HugeCount", R"({"objects": [{"name": "A", "behaviours": [{"type": "AllFields",
+         "fields": {"count": 18446744073709551615}}]}]})",
+       "A", "AllFields.count", "18446744073709551615 is outside the range"},
+      {"Speed", R"({"objects": [{"name": "A", "behaviours": [{"type": "Probe",
+         "fields": {"speed": 1e300}}]}]})",
+       "A", "Probe.speed", "1e+300 is too large"},
+      {"Offset", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})", "A", "position",
+       "is too large"},
+      {"Overflow", R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})", "", "",
+       "not valid JSON"},
+      {"Deep", deep, "", "", "nest more than 128 deep"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(dir.Path() / "bad");
+    std::ofstream(dir.Path() / "bad" / (std::string(c.name) + ".json")) << c.text;
+    BehaviourRegistry registry;
+    registry.Register<Probe>();
+    registry.Register<AllFields>();
+    Resources resources(dir.Path(), registry);
+    try {
+      resources.Load(std::string("bad/") + c.name);
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file, "bad/" + std::string(c.name) + ".json");
+      EXPECT_EQ(e.objectPath, c.object);
+      EXPECT_EQ(e.field, c.field);
+      EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.what();
     }
   }
 }

@@ -101,6 +101,46 @@ TEST(InputScriptTest, BadScriptsNameTheEventAndField) {
   EXPECT_THROW(InputScript::Load("/nonexistent/script.json"), AssetError);
 }
 
+// Numbers past what a replay can use: a frame that would never come (or overflow when a tap's
+// release is scheduled after it), a date past the engine's clock, and a number no double holds.
+TEST(InputScriptTest, FramesDatesAndNumbersOutOfRangeAreRefusedWithTheValue) {
+  struct Case {
+    std::string text;
+    const char* objectPath;
+    const char* field;
+    const char* problem;
+  };
+  const auto event = [](const std::string& frame) {
+    return R"({"version": 1, "screen": [9, 16], "events": [{"frame": )" + frame +
+           R"(, "type": "tap", "element": "Start"}]})";
+  };
+  const Case cases[] = {
+      {event("1000000000000"), "events[0]", "frame", "1000000000000 is outside 1 to 5184000"},
+      {event("9223372036854775807"), "events[0]", "frame", "9223372036854775807 is outside"},
+      {event("18446744073709551615"), "events[0]", "frame", "18446744073709551615 is outside"},
+      {R"({"version": 1, "screen": [9, 16], "events": [], "wallClock": 9300000000})", "",
+       "wallClock", "9300000000 is outside 0 to 7258118400"},
+      {R"({"version": 1, "screen": [9, 16], "events": [], "frameSeconds": [1e400]})", "", "",
+       "not valid JSON"},
+      {R"({"version": 1, "screen": [9, 1e300], "events": []})", "", "screen", "too large"},
+      {R"({"version": 4294967297, "screen": [9, 16], "events": []})", "", "version",
+       "unsupported version 4294967297"},
+      {std::string(200, '[') + std::string(200, ']'), "", "", "nest more than 128 deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 120));
+    try {
+      InputScript::Parse(c.text, "bad.json");
+      ADD_FAILURE() << "expected an AssetError";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file, "bad.json");
+      EXPECT_EQ(e.objectPath, c.objectPath);
+      EXPECT_EQ(e.field, c.field);
+      EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(InputScriptTest, TheSeedIsKeptWhenGivenAndAbsentWhenNot) {
   const std::string bare = R"({"version": 1, "screen": [9, 16], "events": []})";
   InputScript script = InputScript::Parse(bare, "bare.json");

@@ -68,6 +68,21 @@ TEST(LocalServices, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
   EXPECT_NE(log.lines[0].find("analytics.jsonl: cannot append"), std::string::npos);
 }
 
+// In the browser the event files sit in the stored folder and count against its quota: each
+// moves aside at its cap, so a device keeps at most the current file and the one before.
+TEST(LocalServices, EventFilesMoveAsideAtTheirCap) {
+  TempDir dir;
+  const std::filesystem::path file = dir.Path() / "social.jsonl";
+  JsonLinesFile lines(file, nullptr, 1000);
+  const std::string event = R"({"event":"activate_app","utc":"2026-01-01T00:00:00Z"})";
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(lines.Append(event));
+  EXPECT_LE(std::filesystem::file_size(file), 1000u);
+  EXPECT_LE(std::filesystem::file_size(dir.Path() / "social.jsonl.1"), 1000u);
+  EXPECT_GT(std::filesystem::file_size(dir.Path() / "social.jsonl.1"), 900u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  for (const auto& line : ReadLines(file)) EXPECT_EQ(line["event"], "activate_app");
+}
+
 TEST(LocalServices, SettingsComeFromTheEnvironmentThenTheSettingsFile) {
   TestEngine t;
   Services& services = Services::Of(*t.engine);

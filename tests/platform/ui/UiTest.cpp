@@ -106,6 +106,38 @@ TEST_F(ButtonScene, TheTopmostSwitchedOnButtonTakesTheClick) {
   EXPECT_EQ(Ui().HitTest(Vec2(10, 10)), nullptr);
 }
 
+TEST_F(ButtonScene, APressTakenByAControlIsCapturedThroughItsReleaseFrame) {
+  Input& input = t.engine->GetSystem<Input>();
+  struct Case {
+    const char* what;
+    Vec2 at;
+    bool captured;
+  };
+  const Case cases[] = {{"a button", CentreOf("Front"), true},
+                        {"empty screen", Vec2(10, 10), false},
+                        {"a label", CentreOf("Label"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    input.Push(InputEvent{Type::PointerDown, c.at});
+    t.Frames(1);
+    EXPECT_EQ(input.PointerCaptured(), c.captured);
+    t.Frames(1);
+    EXPECT_EQ(input.PointerCaptured(), c.captured) << "held";
+    input.Push(InputEvent{Type::PointerUp, c.at});
+    t.Frames(1);
+    EXPECT_EQ(input.PointerCaptured(), c.captured) << "the release frame";
+    t.Frames(1);
+    EXPECT_FALSE(input.PointerCaptured());
+  }
+  // A switched-off button lets the press through to what lies beneath.
+  t.CurrentScene().Find("Canvas/Front")->GetComponent<Button>()->SetEnabled(false);
+  input.Push(InputEvent{Type::PointerDown, Vec2(460, 480)});  // Front only, not Back
+  t.Frames(1);
+  EXPECT_FALSE(input.PointerCaptured());
+  input.Push(InputEvent{Type::PointerUp, Vec2(460, 480)});
+  t.Frames(1);
+}
+
 TEST_F(ButtonScene, AButtonWithoutATargetCallsTheScenesBehaviourOfThatType) {
   Press(t, CentreOf("Loose"), CentreOf("Loose"));
   EXPECT_EQ(counter->calls, (std::vector<std::string>{"Back"}));
