@@ -191,6 +191,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameSeconds() {
   return game && game->engine ? game->engine->GetTime().DeltaTime() : 0.0;
 }
 
+/// Mean milliseconds of the engine's frames since the game (re)started: the figure that the
+/// browser test sets beside the desktop's.
+extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineMeanFrameMilliseconds() {
+  return game && game->loop ? game->loop->MeanFrameMilliseconds() : 0.0;
+}
+
 /// Restarts the game from the boot scene playing the input script `json` (the desktop's
 /// --replay, on the page's own progress): a recorded session plays on its recorded frame times
 /// and seed, so its outcome does not depend on the browser's frame rate. 1 once started; 0, with

@@ -6,9 +6,11 @@
 // signals (log lines, its frame counter), with a deadline; a failure says what was awaited and
 // shows the page's last log lines.
 //   node web/test/browser.mjs [site dir, default build/web/site]
-// Prints the browser figures of bench/README.md as "figure:" lines.
+// Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
+// the desktop executable, also the native frame time on the same script, for the ratio.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -25,6 +27,7 @@ for (const file of [join(site, 'index.html'), join(site, 'sw.js'), winningScript
 // Deadlines, not sleeps: generous, since software WebGL on a loaded machine may draw only a few
 // frames a second. SLOW=3 multiplies them all.
 const slow = Number(process.env.SLOW ?? 1) || 1;
+const nativeGame = process.env.RL_NATIVE_GAME;
 const seconds = (s) => s * 1000 * slow;
 
 /// Our own server as a separate process, so the offline check can stop it for real.
@@ -273,7 +276,20 @@ try {
     await game.waitForLine('Random seed 0', { from, ms: seconds(10) });
     await game.waitForLine('EventLogger.level_complete=', { from, prefix: true, ms: seconds(600) });
     const frames = await game.frames();
+    const browserMs = await game.page.evaluate(() => Module._RescueLineMeanFrameMilliseconds());
     console.log(`figure: the winning replay ran ${frames} frames in ${((Date.now() - startedAt) / 1000).toFixed(1)} s of real time`);
+    console.log(`figure: browser frame time ${browserMs.toFixed(2)} ms (mean over those frames)`);
+    if (nativeGame) {
+      // The same level, script and screen, natively and headless, in this same run.
+      const data = mkdtempSync(join(tmpdir(), 'rescue-line-bench-'));
+      try {
+        const out = execFileSync(nativeGame, ['--headless', '--replay', winningScript, '--frames', String(frames), '--data-dir', data], { encoding: 'utf8' });
+        const nativeMs = Number(/mean frame time: ([\d.]+) ms/.exec(out)?.[1]);
+        console.log(`figure: native frame time ${nativeMs.toFixed(2)} ms (${nativeGame}); browser / native = ${(browserMs / nativeMs).toFixed(2)}`);
+      } finally {
+        rmSync(data, { recursive: true, force: true });
+      }
+    }
     await game.waitForStorage();
   });
   await game.page.close();
