@@ -15,3 +15,5 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_path(GLES3_INCLUDE_DIR GLES3/gl3.h REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+# Sound: OpenAL Soft (its loopback device mixes headless runs into a file).
+find_package(OpenAL REQUIRED)

@@ -11,6 +11,14 @@ if(RL_SANITIZE)
   target_link_options(rl_project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# A fuzzing build gives all our code the fuzzer's coverage probes and the sanitizers; the fuzz
+# targets themselves link libFuzzer (tests/fuzz).
+if(RL_BUILD_FUZZERS)
+  target_compile_options(rl_project_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(rl_project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Adds every .cpp of a folder to a library target; each subsystem folder calls it once.
 function(rl_add_module target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "game/RegisterGame.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Engine.h"
@@ -124,6 +126,15 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   renderConfig.gles = host->IsGles();
   renderConfig.assetsDir = assetsDir;
   Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+  // A window plays through the speakers; a headless run is silent unless its mix is wanted.
+  const AudioOutput output = !options.headless  ? AudioOutput::Speakers
+                             : options.audioOut ? AudioOutput::Loopback
+                                                : AudioOutput::Silent;
+  AudioSystem& audio = engine.GetSystem<AudioSystem>(engine, output);
+  if (output != AudioOutput::Silent) engine.GetLog().Write(audio.Device().Description());
+  if (options.audioOut && audio.Device().Output() != AudioOutput::Loopback) {
+    throw std::runtime_error("--audio-out: " + audio.Device().Problem());
+  }
 
   FrameLoopConfig loopConfig;
   loopConfig.frames = options.frames;
@@ -162,6 +173,15 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   if (options.record) {
     std::string error;
     if (!recording.Save(*options.record, &error)) throw std::runtime_error("--record: " + error);
+  }
+  if (options.audioOut) {
+    WavData wav;
+    wav.channels = 2;
+    wav.sampleRate = AudioDevice::kMixRate;
+    wav.samples = audio.Mixed();
+    std::string error;
+    if (!WriteWav(*options.audioOut, wav, &error))
+      throw std::runtime_error("--audio-out: " + error);
   }
   if (options.headless && hooks.printToStandardOutput) {
     std::printf("final transform hash: %016llx after %lld frames\n",

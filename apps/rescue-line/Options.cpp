@@ -52,6 +52,7 @@ const char* UsageText() {
          "  --screenshot FILE      write a PNG of the last frame to FILE\n"
          "  --screenshot-every N   write a PNG every N frames (needs --screenshot-dir)\n"
          "  --screenshot-dir DIR   folder for --screenshot-every pictures\n"
+         "  --audio-out FILE       headless: mix the run's sound into the WAV file FILE\n"
          "  --data-dir DIR         folder for the progress file and the log file\n"
          "  --assets-dir DIR       folder the game's assets are read from\n"
          "  --scene NAME           start in this scene instead of the boot scene\n";
@@ -108,6 +109,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.screenshotEvery = every;
     } else if (arg == "--screenshot-dir") {
       options.screenshotDir = value();
+    } else if (arg == "--audio-out") {
+      options.audioOut = value();
     } else {
       throw std::invalid_argument(arg + ": unknown option (see --help)");
     }
@@ -120,6 +123,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.screenshotDir && options.screenshotEvery == 0) {
     throw std::invalid_argument("--screenshot-dir: needs --screenshot-every N");
+  }
+  if (options.audioOut && !options.headless) {
+    throw std::invalid_argument("--audio-out: only with --headless (a window plays its sound)");
   }
   if (options.replay && options.record && *options.replay == *options.record) {
     throw std::invalid_argument("--record: would overwrite the script given to --replay");

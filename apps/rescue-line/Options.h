@@ -28,6 +28,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   int screenshotEvery = 0;
   std::optional<std::filesystem::path> screenshotDir;
+  std::optional<std::filesystem::path> audioOut;  ///< headless: the run's mix as a WAV file
 };
 
 /// Parses the command line; throws std::invalid_argument naming the option at fault.

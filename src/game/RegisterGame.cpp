@@ -5,6 +5,7 @@
 #include "game/accidents/RegisterAccidents.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneLoader.h"
+#include "game/flow/SettingsMenu.h"
 #include "game/flow/TimeControl.h"
 #include "game/flow/UIManager.h"
 #include "game/hero/HelicopterController.h"
@@ -17,6 +18,7 @@
 #include "game/levels/CameraShaker.h"
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/IgnoreLookAtExtension.h"
+#include "game/levels/LevelCue.h"
 #include "game/levels/LevelManager.h"
 #include "game/obstacles/RegisterObstacles.h"
 #include "game/path/CurvePathController.h"
@@ -28,11 +30,14 @@
 #include "game/people/Stickman.h"
 #include "game/progress/ServiceManagers.h"
 #include "platform/animation/RegisterAnimation.h"
+#include "platform/audio/RegisterAudio.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/camera/RegisterCamera.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/ui/RegisterUi.h"
+#include "platform/ui/UiAction.h"
 
 namespace rl::game {
 
@@ -42,6 +47,9 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   RegisterRenderBehaviours(registry);
   RegisterPhysicsBehaviours(registry);
   RegisterAnimationBehaviours(registry);
+  RegisterAudioBehaviours(registry);
+  // Buttons click through a sound source of their own.
+  UiActions::Register<SoundSource>("Play", &SoundSource::Play);
   registry.Register<SwipeManager>();
   registry.Register<FloatingJoystick>();
   registry.Register<CurvePathController>();
@@ -57,7 +65,11 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<GameController>();
   GameController::RegisterActions();
   registry.Register<TimeControl>();
+  registry.Register<SettingsMenu>();
+  SettingsMenu::RegisterActions();
   registry.Register<LevelManager>();
+  registry.Register<LevelCue>();
+  LevelCue::RegisterActions();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();
   registry.Register<AmplitudeManager>();

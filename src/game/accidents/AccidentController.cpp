@@ -1,6 +1,7 @@
 #include "game/accidents/AccidentController.h"
 
 #include "game/accidents/AccidentColliderController.h"
+#include "game/accidents/AccidentTrigger.h"
 #include "game/flow/TimeControl.h"
 #include "game/levels/CameraController.h"
 #include "game/levels/LevelManager.h"
@@ -18,7 +19,9 @@ void AccidentController::Describe(FieldList<AccidentController>& f) {
       .Field("moveFrom", &AccidentController::moveFrom)
       .Field("moveTo", &AccidentController::moveTo)
       .Field("moveToMore", &AccidentController::moveToMore)
-      .Field("effect", &AccidentController::effect);
+      .Field("effect", &AccidentController::effect)
+      .Field("startSound", &AccidentController::startSound)
+      .Field("movingSound", &AccidentController::movingSound);
 }
 
 void AccidentController::OnCreate() {
@@ -28,6 +31,7 @@ void AccidentController::OnCreate() {
 }
 
 void AccidentController::OnDestroy() {
+  StopMovingSound();
   DestroyCopy(GetScene(), effectStage1Instance);
   DestroyCopy(GetScene(), mainEffectInstance);
 }
@@ -49,6 +53,7 @@ void AccidentController::InitObjects() {
 
 void AccidentController::ResetPositions() {
   started = false;
+  StopMovingSound();
   sequence1.Kill();
   sequence2.Kill();
   sequence3.Kill();
@@ -61,12 +66,35 @@ void AccidentController::ResetPositions() {
   }
 }
 
+void AccidentController::PlayStartSounds() {
+  PlaySettings settings;
+  settings.follow = accidentObject;
+  if (SceneObject* object = accidentObject.Get())
+    settings.position = object->GetTransform().Position();
+  PlaySound(GetEngine(), startSound.name, settings);
+  if (AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();
+      audio != nullptr && !movingSound.Empty()) {
+    audio->Crossfade(movingLoop_, movingSound.name, settings);
+  }
+}
+
+void AccidentController::StopMovingSound() {
+  StopSound(GetEngine(), movingLoop_);
+}
+
 void AccidentController::ResetSharedState() {
   SetTimescale(1.0f);
   SwitchCamera(CameraView::Main);
   if (CurvePathController* path = curvePathController.Get()) {
     path->DeactivateLine();
     path->ResetPoint2Position();
+  }
+}
+
+void AccidentController::MarkTriggerFired() {
+  if (LevelManager::Instance == nullptr) return;
+  if (AccidentTrigger* trigger = LevelManager::Instance->CurrentAccidentTrigger()) {
+    trigger->started = true;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/levels/CameraView.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/tween/Tween.h"
@@ -26,10 +28,14 @@ class AccidentController : public Behaviour {
 
   float slowModeTimeScale = 0.0f;  ///< time scale while stage 2 plays
   Ref<SceneObject> accidentObject;
-  Ref<SceneObject> moveFrom;    ///< start marker; only its x and z count
-  Ref<SceneObject> moveTo;      ///< target marker; only its x and z count
-  Ref<SceneObject> moveToMore;  ///< second target marker (two-object accident)
-  TemplateRef effect;           ///< main effect, copied at stage 2
+  Ref<SceneObject> moveFrom;              ///< start marker; only its x and z count
+  Ref<SceneObject> moveTo;                ///< target marker; only its x and z count
+  Ref<SceneObject> moveToMore;            ///< second target marker (two-object accident)
+  TemplateRef effect;                     ///< main effect, copied at stage 2
+  SoundName startSound{"AccidentStart"};  ///< when the accident is set going
+  /// Loops on the accident object from the start until the level ends or is reset; empty for an
+  /// accident whose object does not move.
+  SoundName movingSound{"Rolling"};
 
   Ref<CurvePathController> curvePathController;
   Ref<AccidentColliderController> accidentColliderController;  ///< the blast sphere, or none
@@ -50,6 +56,10 @@ class AccidentController : public Behaviour {
   /// Undoes every stage: sequences stopped, effect copies gone, normal speed, main view, line
   /// hidden and re-centred, accident object at its start pose.
   virtual void ResetPositions();
+  /// The start sound, and the moving sound on the accident object.
+  void PlayStartSounds();
+  /// Fades the moving sound out.
+  void StopMovingSound();
 
   void OnCreate() override;
   /// Effect copies live at the scene root; they go with the controller that made them, so a
@@ -91,6 +101,14 @@ class AccidentController : public Behaviour {
  protected:
   /// The rescue line hidden and re-centred, the main view and normal speed.
   void ResetSharedState();
+  /// For a stage 2 that begins without the trigger's entry (a bomb going off at the start, a
+  /// crash at the end of stage 1): the live level's trigger counts as fired, so the rescue line
+  /// bends as soon as the close view shows it and the joystick is on, not only once the blast or
+  /// the wreck reaches the trigger volume.
+  static void MarkTriggerFired();
+
+ private:
+  SoundHandle movingLoop_;
 };
 
 }  // namespace rl::game

@@ -27,6 +27,7 @@ void AccidentStaticBomb::StartAccident() {
 void AccidentStaticBomb::AccidentNear() {
   if (started) return;
   started = true;
+  MarkTriggerFired();
   // A level without a blast sphere still goes off, only without the growing sphere.
   if (AccidentColliderController* sphere = accidentColliderController.Get()) {
     sphere->StartColliderSizeUp();

@@ -10,6 +10,9 @@ namespace rl::game {
 class AccidentStaticBomb : public AccidentController {
   RL_BEHAVIOUR(AccidentStaticBomb, AccidentController)
  public:
+  // A bomb stands still: nothing rolls.
+  AccidentStaticBomb() { movingSound = {}; }
+
   void StartAccident() override;
   void AccidentNear() override;
   void ResetPositions() override;

@@ -83,6 +83,7 @@ void AccidentTwoObjects::Stage1Object2() {
 void AccidentTwoObjects::AccidentNear() {
   if (started) return;
   started = true;
+  MarkTriggerFired();
   sequence1.Kill();
   seqSecondaryObj1.Kill();
   Stage2Object1();

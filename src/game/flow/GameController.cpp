@@ -16,9 +16,11 @@
 #include "game/people/AllyManager.h"
 #include "game/progress/EventLogger.h"
 #include "game/progress/SaveSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Vibration.h"
 #include "platform/ui/UiAction.h"
 
 namespace rl::game {
@@ -57,7 +59,12 @@ Event<GameEvent> GameController::OnGameEvent = MakeGameEventBus();
 void GameController::Describe(FieldList<GameController>& f) {
   f.Field("ISO_8601", &GameController::ISO_8601)
       .Field("floatingJoystick", &GameController::floatingJoystick)
-      .Field("swipeManager", &GameController::swipeManager);
+      .Field("swipeManager", &GameController::swipeManager)
+      .Field("startSound", &GameController::startSound)
+      .Field("winSound", &GameController::winSound)
+      .Field("failSound", &GameController::failSound)
+      .Field("winVibration", &GameController::winVibration)
+      .Field("crashVibration", &GameController::crashVibration);
 }
 
 void GameController::RegisterActions() {
@@ -134,9 +141,20 @@ void GameController::SetSwipeEnabled(bool enabled) {
   if (SwipeManager* swipes = swipeManager.Get()) swipes->SetEnabled(enabled);
 }
 
+void GameController::Announce(const SoundName& sound, int vibrationMilliseconds) {
+  PlaySettings settings;
+  settings.positional = false;
+  settings.followsTimeScale = false;
+  PlaySound(GetEngine(), sound.name, settings);
+  if (const auto* vibration = GetEngine().FindSystem<Vibration>()) {
+    vibration->Buzz(vibrationMilliseconds);
+  }
+}
+
 void GameController::ResetLevel() {
   isLevelCompleted = false;
   isLevelStarted = false;
+  isLevelFailed = false;
   if (PlayerController::Instance != nullptr) PlayerController::Instance->ResetToDefault();
   if (auto* cameras = Entry(&LevelManager::CurrentCameraController)) cameras->InitCameras();
   if (auto* trigger = Entry(&LevelManager::CurrentAccidentTrigger)) trigger->ResetToDefault();
@@ -157,6 +175,7 @@ void GameController::UnpauseGame() {
 void GameController::SwipeDetector_OnSwipe(const SwipeManager::SwipeAction& /*swipeData*/) {
   if (isLevelStarted) return;
   isLevelStarted = true;
+  Announce(startSound, 0);
   RestartLevel();
 }
 
@@ -165,14 +184,19 @@ void GameController::RestartLevel() {
   if (Ui() != nullptr) Ui()->HideAllMenus();
   if (auto* path = Entry(&LevelManager::CurrentCurvePathController)) path->DeactivateLine();
   UnpauseGame();
-  if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) accident->StartAccident();
+  if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) {
+    accident->StartAccident();
+    accident->PlayStartSounds();
+  }
   EventLogger::LogLevelStart(GetEngine(), CurrentLevel());
 }
 
 void GameController::GameEventsListener(GameEvent gameEvent) {
   Engine& engine = GetEngine();
   if (gameEvent == GameEvent::LevelCompleted) {
-    if (isLevelCompleted) return;
+    // One completion per start of the level: none before the start (the people of a level just
+    // reset may still count as saved for a moment), none after a failure, none a second time.
+    if (isLevelCompleted || isLevelFailed || !isLevelStarted) return;
     isLevelCompleted = true;
     const int next = Increment(CurrentLevel());
     if (Levels() != nullptr) Levels()->CurrentLevel(next);
@@ -182,12 +206,21 @@ void GameController::GameEventsListener(GameEvent gameEvent) {
     }
     if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) {
       accident->AccidentFinished();
+      accident->StopMovingSound();
     }
+    Announce(winSound, winVibration);
     if (Ui() != nullptr) Ui()->ShowLevelCompletedMenu(1.0f);
     EventLogger::LogLastFinishedLevel(engine, next);
     EventLogger::LogLevelComplete(engine, next);
   } else if (gameEvent == GameEvent::PlayerDie) {
-    if (isLevelPaused) return;
+    // A death behind the settings panel fails the level too: the person hit can no longer be
+    // saved, so the level could be neither won nor lost.
+    if (isLevelFailed || isLevelCompleted) return;
+    isLevelFailed = true;
+    if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) {
+      accident->StopMovingSound();
+    }
+    Announce(failSound, crashVibration);
     if (Ui() != nullptr) Ui()->ShowRestartLevelMenu();
     EventLogger::LogLevelFail(engine, CurrentLevel(), ToString(GameEvent::PlayerDie));
     if (TimeControl::Instance != nullptr) {

@@ -6,6 +6,7 @@
 #include "game/common/GameEvent.h"
 #include "game/common/PlayerData.h"
 #include "game/input/SwipeManager.h"
+#include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/FieldTraits.h"
@@ -40,10 +41,18 @@ class GameController : public Behaviour {
   std::string ISO_8601 = "yyyy-MM-dd\\THH:mm:ss";
   Ref<FloatingJoystick> floatingJoystick;
   Ref<SwipeManager> swipeManager;
+  SoundName startSound{"Tap"};  ///< the first touch of a level
+  SoundName winSound{"Win"};
+  SoundName failSound{"Fail"};
+  int winVibration = 150;    ///< milliseconds the phone buzzes when the level is won
+  int crashVibration = 400;  ///< milliseconds the phone buzzes when the accident hits someone
 
   bool IsLevelStarted() const { return isLevelStarted; }
   bool IsLevelPaused() const { return isLevelPaused; }
   bool IsLevelCompleted() const { return isLevelCompleted; }
+  /// The accident hit someone in this start of the level; only a reset clears it. Unlike the
+  /// paused flag it is not cleared by the play button.
+  bool IsLevelFailed() const { return isLevelFailed; }
 
   void OnGameEventOuter(GameEvent gameEvent) { OnGameEvent.Raise(gameEvent); }
   void GameEventsListener(GameEvent gameEvent);
@@ -76,10 +85,13 @@ class GameController : public Behaviour {
   bool isLevelCompleted = false;
   bool isLevelPaused = false;
   bool isLevelStarted = false;
+  bool isLevelFailed = false;
 
   int CurrentLevel() const;
   void SetJoystickEnabled(bool enabled);
   void SetSwipeEnabled(bool enabled);
+  /// A sound heard the same wherever the camera is, at its own pitch, and a buzz.
+  void Announce(const SoundName& sound, int vibrationMilliseconds);
 
   SubscriptionId gameEventSubscription_ = 0;
   SubscriptionId swipeSubscription_ = 0;

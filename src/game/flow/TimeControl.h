@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl {
 class Time;
@@ -13,7 +15,11 @@ namespace rl::game {
 class TimeControl : public Behaviour {
   RL_BEHAVIOUR(TimeControl, Behaviour)
  public:
+  static void Describe(FieldList<TimeControl>& f);
+
   static inline TimeControl* Instance = nullptr;
+  /// Heard as normal speed gives way to slow motion.
+  SoundName slowMotionSound{"SlowMotion"};
 
   /// Physics step at normal speed, seconds of game time.
   static constexpr float kNormalFixedStep = 0.02f;

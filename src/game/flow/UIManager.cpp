@@ -40,6 +40,7 @@ void UIManager::OnFirstFrame() {
 void UIManager::OnDestroy() {
   swipeHelpPanelSequence.Kill();
   saveThemAllSequence.Kill();
+  levelCompletedSequence.Kill();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -93,11 +94,12 @@ void UIManager::HideSaveThemAllText() {
 
 void UIManager::ShowLevelCompletedMenu(float delay) {
   HideAllMenus();
-  // Game time, played once and discarded; nothing keeps its handle, so nothing cancels it.
+  // Game time, played once and discarded. Menus shown meanwhile (the settings panel) do not call
+  // it off; only a new level's home screen does.
+  levelCompletedSequence.Kill();
   Ref<SceneObject> panel = endLevelPanel;
-  Sequence::Create(GetScene()).AppendInterval(delay).AppendCallback([panel] {
-    SetShown(panel, true);
-  });
+  levelCompletedSequence = Sequence::Create(GetScene());
+  levelCompletedSequence.AppendInterval(delay).AppendCallback([panel] { SetShown(panel, true); });
 }
 
 void UIManager::HideLevelCompletedMenu() {
@@ -131,6 +133,7 @@ void UIManager::HideAllMenus() {
 }
 
 void UIManager::ShowHomeScreen() {
+  levelCompletedSequence.Kill();
   HideAllMenus();
   ShowSwipeHelpPanel();
   ShowSaveThemAllText();

@@ -31,6 +31,8 @@ class UIManager : public Behaviour {
   Sequence swipeHelpPanelSequence;
   /// The call-to-action pulse: none until the text is first shown, then kept and restarted.
   Sequence saveThemAllSequence;
+  /// The level-complete panel's delay while it runs; the home screen calls it off.
+  Sequence levelCompletedSequence;
 
   virtual void ShowSwipeHelpPanel();
   virtual void HideSwipeHelpPanel();
@@ -43,6 +45,8 @@ class UIManager : public Behaviour {
   virtual void ShowSettingsMenu();
   virtual void HideSettingsMenu();
   virtual void HideAllMenus();
+  /// Hides all menus and calls off a level-complete panel still due: the home screen opens a
+  /// level, and a panel from the level before has no place over it.
   virtual void ShowHomeScreen();
   virtual void UpdateCurrentLevelText();
 

@@ -10,6 +10,8 @@
 #include "game/path/CurvePathController.h"
 #include "game/people/Ally.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -31,7 +33,12 @@ CurvePathController* CurrentPath() {
 }  // namespace
 
 void PlayerController::Describe(FieldList<PlayerController>& f) {
-  f.Field("trail", &PlayerController::trail).Field("pathDuration", &PlayerController::pathDuration);
+  f.Field("trail", &PlayerController::trail)
+      .Field("pathDuration", &PlayerController::pathDuration)
+      .Field("footstepSound", &PlayerController::footstepSound)
+      .Field("footstepInterval", &PlayerController::footstepInterval)
+      .Field("pickUpSound", &PlayerController::pickUpSound)
+      .Field("savedSound", &PlayerController::savedSound);
 }
 
 void PlayerController::OnCreate() {
@@ -92,6 +99,8 @@ void PlayerController::StartHelpOperation(std::vector<Vec3> path) {
     line->ResetPoint2Position();
   }
   isRunning = true;
+  untilFootstep_ = 0.0f;
+  footsteps_ = 0;
   SetRunningParameter(true);
   // Real time: the hero runs at full speed while the accident plays in slow motion.
   currentMovement = Tween::Path(Owner(), std::move(path), pathDuration)
@@ -118,10 +127,14 @@ void PlayerController::FinishHelpOperation() {
   // The list is swapped out first: setting a person down can reach back into the hero.
   std::vector<Ref<SceneObject>> held;
   held.swap(currentHeldEnemies);
+  if (!held.empty()) PlayHere(savedSound);
   for (const Ref<SceneObject>& ref : held) {
     SceneObject* person = ref.Get();
     if (person == nullptr || person->IsDestroyPending()) continue;
-    if (auto* ally = person->GetComponent<AllyController>()) {
+    auto* ally = person->GetComponent<AllyController>();
+    // The accident hit this one on the way: it let go of the hero then and is nobody's to save.
+    if (ally != nullptr && ally->WasHit()) continue;
+    if (ally != nullptr) {
       ally->SetSaved(true);
       ally->MoveALittleBit(here);
     }
@@ -149,8 +162,9 @@ void PlayerController::OnTriggerEnter(Collider& other) {
   SceneObject& object = other.Owner();
   if (object.CompareTag("Enemy")) {
     auto* ally = object.GetComponent<AllyController>();
-    // A person already held is not grabbed twice (its volume can leave and enter again).
-    if (ally == nullptr || ally->Saved()) return;
+    // A person already held is not grabbed twice (its volume can leave and enter again); one
+    // the accident has hit is not carried at all.
+    if (ally == nullptr || ally->Saved() || ally->WasHit()) return;
     for (const Ref<SceneObject>& held : currentHeldEnemies) {
       if (held.Get() == &object) return;
     }
@@ -165,9 +179,29 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerController::SaveEnemy(SceneObject& person) {
+  PlayHere(pickUpSound);
   allyParent = person.Parent();
   person.SetParent(&Owner(), true);
   currentHeldEnemies.emplace_back(&person);
+}
+
+void PlayerController::Update() {
+  if (!isRunning) return;
+  untilFootstep_ -= GetEngine().GetTime().UnscaledDeltaTime();
+  if (untilFootstep_ > 0.0f) return;
+  untilFootstep_ += footstepInterval > 0.05f ? footstepInterval : 0.05f;
+  // Left and right feet a little apart in pitch, so a run does not sound like a clock.
+  PlayHere(footstepSound, (footsteps_++ % 2) == 0 ? 1.0f : 0.9f);
+}
+
+void PlayerController::PlayHere(const SoundName& sound, float pitch) {
+  PlaySettings settings;
+  settings.follow = &Owner();
+  settings.position = GetTransform().Position();
+  settings.pitch = pitch;
+  // He runs in real time, and so do his sounds.
+  settings.followsTimeScale = false;
+  PlaySound(GetEngine(), sound.name, settings);
 }
 
 void PlayerController::ResetToDefault() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/FieldTraits.h"
@@ -37,6 +38,10 @@ class PlayerController : public Behaviour {
   bool isRunning = false;
   PlayerPosition currentPlayerPosition = PlayerPosition::Point1;
   float pathDuration = 1.0f;  ///< seconds of real time per run, > 0
+  SoundName footstepSound{"Footstep"};
+  float footstepInterval = 0.17f;   ///< real seconds between footsteps while running
+  SoundName pickUpSound{"PickUp"};  ///< as he grabs a person
+  SoundName savedSound{"Saved"};    ///< as he sets people down at the far end
   Tween currentMovement;
 
   /// Puts the hero back at the start of the current level: at the line's point1, not running,
@@ -51,8 +56,12 @@ class PlayerController : public Behaviour {
   void OnFirstFrame() override;
   void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
+  void Update() override;
 
  private:
+  /// A sound where the hero is, following him.
+  void PlayHere(const SoundName& sound, float pitch = 1.0f);
+
   void DragDetector_OnDrag(bool isDragging);
   void StartHelpOperation(std::vector<Vec3> path);
   void FinishHelpOperation();
@@ -60,6 +69,8 @@ class PlayerController : public Behaviour {
   void SetRunningParameter(bool value);
 
   SubscriptionId dragSubscription_ = 0;
+  float untilFootstep_ = 0.0f;  ///< real seconds
+  int footsteps_ = 0;           ///< footsteps of this run, to alternate the feet
 };
 
 }  // namespace rl::game

@@ -4,6 +4,7 @@
 #include "game/people/EnemyCapsule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace rl::game {
 
@@ -25,12 +26,27 @@ void EnemySpawnPoint::Update() {
                                "\" left in the pool");
     return;
   }
-  copy->GetTransform().SetPositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
   spawned = copy;
-  if (EnemyCapsule* enemy = copy->GetComponent<EnemyCapsule>()) {
+  Place(*copy);
+}
+
+void EnemySpawnPoint::Respawn() {
+  if (SceneObject* copy = spawned.Get(); copy != nullptr && !copy->IsDestroyPending()) Place(*copy);
+}
+
+void EnemySpawnPoint::Place(SceneObject& copy) {
+  copy.GetTransform().SetPositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
+  if (Rigidbody* body = copy.GetComponent<Rigidbody>()) {
+    // A blast may have thrown it: it comes back standing still.
+    body->SetPosition(GetTransform().Position());
+    body->SetRotation(GetTransform().Rotation());
+    body->SetVelocity(Vec3(0.0f));
+    body->SetAngularVelocity(Vec3(0.0f));
+  }
+  if (EnemyCapsule* enemy = copy.GetComponent<EnemyCapsule>()) {
     enemy->Revive(startMoving);  // also clears what an earlier life left behind
   }
-  copy->SetActive(true);
+  copy.SetActive(true);
 }
 
 void EnemySpawnPoint::OnDestroy() {

@@ -21,8 +21,15 @@ class EnemySpawnPoint : public Behaviour {
   Ref<SceneObject> spawned;  ///< the copy taken from the pool, or none
   bool tried = false;        ///< the pool has been asked (at most once)
 
+  /// Stands the enemy it took back on this object's pose, alive, as it was first placed; a level
+  /// cues it on every reset.
+  void Respawn();
+
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  void Place(SceneObject& copy);
 };
 
 }  // namespace rl::game

@@ -3,6 +3,7 @@
 #include "game/flow/GameController.h"
 #include "game/people/RagdollSwitch.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -31,7 +32,8 @@ constexpr float kStepAwayDuration = 0.3f;
 void AllyController::Describe(FieldList<AllyController>& f) {
   f.Field("savedColor", &AllyController::savedColor)
       .Field("explosionForce", &AllyController::explosionForce)
-      .Field("explosionRadius", &AllyController::explosionRadius);
+      .Field("explosionRadius", &AllyController::explosionRadius)
+      .Field("thrownSound", &AllyController::thrownSound);
 }
 
 void AllyController::OnCreate() {
@@ -57,6 +59,7 @@ MeshRenderer* AllyController::Body() const {
 }
 
 void AllyController::SetSaved(bool value) {
+  if (value && hit_) return;
   if (value) {
     if (MeshRenderer* body = Body()) body->SetMainColor(savedColor);
   }
@@ -84,10 +87,11 @@ void AllyController::ResetToDefault() {
     // again from now on.
     if (auto* root = GetComponent<Rigidbody>()) root->SetKinematic(true);
   }
+  saved_ = false;
+  hit_ = false;
   Sequence::Create(GetScene())
       .AppendInterval(kResetDelay)
       .AppendCallback([this] {
-        saved_ = false;
         if (MeshRenderer* body = Body()) body->SetMainColor(defaultColor);
         ResetAnimation();
         ResetPosition();
@@ -130,6 +134,19 @@ void AllyController::OnTriggerEnter(Collider& other) {
   if (!other.Owner().CompareTag("AccidentObject")) return;
   const GameController* game = GameController::Instance;
   if (game != nullptr && game->IsLevelCompleted()) return;
+  // The first hit since the reset is heard; the accident may touch the body more than once.
+  if (!hit_) {
+    PlaySettings settings;
+    settings.position = GetTransform().Position();
+    PlaySound(GetEngine(), thrownSound.name, settings);
+  }
+  hit_ = true;
+  // Not safe after all, even if set down at the far end already (the colour stays).
+  saved_ = false;
+  // Hit while carried: the hero lets go at once; the person lies where it was thrown.
+  if (SceneObject* home = startParent.Get(); home != nullptr && Owner().Parent() != home) {
+    Owner().SetParent(home, true);
+  }
   ActivateRagdoll();
   AddForces(other.Owner().GetTransform().Position());
   GameController::OnGameEvent.Raise(GameEvent::PlayerDie);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
@@ -28,20 +29,26 @@ class AllyController : public Behaviour {
   Ref<RagdollHelper> ragdollHelper;         ///< on the ally's own object; may be absent
   std::vector<Ref<Rigidbody>> rigidbodies;  ///< the root's body and the bones', hierarchy order
   Color savedColor{0.2f, 0.85f, 0.3f, 1.0f};
-  float explosionForce = 600.0f;  ///< impulse strength at the centre (mass x scene units/s)
-  float explosionRadius = 5.0f;   ///< scene units
-  Vec3 startPos{0.0f};            ///< local position at creation
+  float explosionForce = 600.0f;    ///< impulse strength at the centre (mass x scene units/s)
+  float explosionRadius = 5.0f;     ///< scene units
+  SoundName thrownSound{"Thrown"};  ///< as the accident knocks the person over
+  Vec3 startPos{0.0f};              ///< local position at creation
   Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Color defaultColor{};
   /// The parent at creation, which startPos and startRotation are relative to.
   Ref<SceneObject> startParent;
 
   bool Saved() const { return saved_; }
-  /// True paints the body savedColor first; false only clears the flag.
+  /// True paints the body savedColor first; false only clears the flag. A person the accident
+  /// has hit cannot be saved: true does nothing then.
   void SetSaved(bool value);
+  /// The accident object has touched this person since the last reset; such a person is not
+  /// saved, whatever the hero did.
+  bool WasHit() const { return hit_; }
 
-  /// Back to the level-start state: ragdoll off at once, flag, colour, dance and pose after
-  /// 0.1 s of game time, the pose once more 0.05 s later.
+  /// Back to the level-start state: ragdoll off and the saved and hit flags cleared at once (so
+  /// that the level just reset never counts as won); colour, dance and pose after 0.1 s of game
+  /// time, the pose once more 0.05 s later.
   virtual void ResetToDefault();
   void PlayVictoryAnimation();
   void ResetAnimation();
@@ -63,6 +70,7 @@ class AllyController : public Behaviour {
   void AddForces(const Vec3& pos);
 
   bool saved_ = false;
+  bool hit_ = false;
   Ref<MeshRenderer> body_;
 };
 

@@ -23,6 +23,9 @@ void AllyManager::OnCreate() {
 }
 
 void AllyManager::Update() {
+  // A failed level stays failed until it is reset: its people neither dance nor complete it.
+  const GameController* game = GameController::Instance;
+  if (game != nullptr && game->IsLevelFailed()) return;
   // A level file's 0 or negative interval would divide by zero; it means every frame.
   const std::int64_t interval = std::max<std::int64_t>(frameInterval, 1);
   if (GetEngine().GetTime().FrameCount() % interval == 0) CheckIfAllAllySaved();

@@ -5,7 +5,9 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 
 namespace rl {
 
@@ -64,8 +66,10 @@ CameraState CameraBrain::Blend(const CameraState& from, const CameraState& to, f
   if (from.hasLookAt && to.hasLookAt && !ignoreLookAt) {
     // Keep the moving look-at point in view instead of turning through empty space.
     out.lookAtPoint = Lerp(from.lookAtPoint, to.lookAtPoint, t);
-    const Vec3 toTarget = out.lookAtPoint - out.position;
-    if (glm::length(toTarget) > 1e-5f) out.rotation = LookRotation(toTarget);
+    out.lookAtScreenY = Lerp(from.lookAtScreenY, to.lookAtScreenY, t);
+    if (auto aim = AimAt(out.position, out.lookAtPoint, out.lookAtScreenY, out.fieldOfView)) {
+      out.rotation = *aim;
+    }
   }
   out.hasLookAt = from.hasLookAt && to.hasLookAt;
   return out;
@@ -115,10 +119,12 @@ void CameraBrain::Step(float gameDeltaSeconds, float realDeltaSeconds) {
     }
   }
 
-  const CameraState target = best->Evaluate(dt);
+  const Vec2 screen = GetEngine().GetSystem<Input>().ScreenSize();
+  const float aspect = screen.y > 0.0f ? screen.x / screen.y : 0.0f;
+  const CameraState target = best->Evaluate(dt, aspect);
   if (blending_) {
     if (VirtualCamera* from = blendFromCamera_.Get(); from && from->IsActiveAndEnabled()) {
-      blendFrom_ = from->Evaluate(dt);
+      blendFrom_ = from->Evaluate(dt, aspect);
     }
     output_ = Blend(blendFrom_, target, EaseInOut(BlendProgress()));
   } else {

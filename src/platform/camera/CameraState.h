@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/Math.h"
 
@@ -23,7 +24,20 @@ struct CameraState {
   float fieldOfView = 60.0f;  ///< vertical, degrees
   bool hasLookAt = false;     ///< lookAtPoint is meaningful
   Vec3 lookAtPoint{0.0f};     ///< scene units
+  /// Where the look-at point sits on the screen, from -1 (bottom edge) through 0 (centre) to 1
+  /// (top edge).
+  float lookAtScreenY = 0.0f;
   std::uint32_t blendHints = kBlendHintNone;
 };
+
+/// The rotation of a lens at `position` that shows `point` at height `screenY` (-1 bottom, 1
+/// top) of a picture `fieldOfView` degrees high; null when the point is on the lens.
+std::optional<Quat> AimAt(const Vec3& position, const Vec3& point, float screenY,
+                          float fieldOfView);
+
+/// The vertical field of view (degrees) that shows at least `horizontalFieldOfView` degrees
+/// across a screen of `aspect` (width / height); `fieldOfView` when that already does, or when
+/// either angle or the aspect is not above 0.
+float FitHorizontalFieldOfView(float fieldOfView, float horizontalFieldOfView, float aspect);
 
 }  // namespace rl

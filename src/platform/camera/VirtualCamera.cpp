@@ -12,7 +12,9 @@ void VirtualCamera::Describe(FieldList<VirtualCamera>& f) {
       .Field("lookAt", &VirtualCamera::lookAt)
       .Field("follow", &VirtualCamera::follow)
       .Field("followOffset", &VirtualCamera::followOffset)
-      .Field("fieldOfView", &VirtualCamera::fieldOfView);
+      .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Field("horizontalFieldOfView", &VirtualCamera::horizontalFieldOfView)
+      .Field("lookAtScreenY", &VirtualCamera::lookAtScreenY);
 }
 
 namespace {
@@ -28,7 +30,7 @@ void VirtualCamera::OnEnable() {
   MarkActivated();
 }
 
-CameraState VirtualCamera::Evaluate(float deltaSeconds) {
+CameraState VirtualCamera::Evaluate(float deltaSeconds, float aspect) {
   const std::vector<CameraExtension*> extensions = Owner().GetComponents<CameraExtension>();
   auto afterStage = [&](CameraStage stage, CameraState& state) {
     for (CameraExtension* extension : extensions) {
@@ -38,7 +40,7 @@ CameraState VirtualCamera::Evaluate(float deltaSeconds) {
   };
 
   CameraState state;
-  state.fieldOfView = fieldOfView;
+  state.fieldOfView = FitHorizontalFieldOfView(fieldOfView, horizontalFieldOfView, aspect);
   const Transform& own = GetTransform();
   state.position = follow ? follow->GetTransform().Position() + followOffset : own.Position();
   state.rotation = own.Rotation();
@@ -47,8 +49,10 @@ CameraState VirtualCamera::Evaluate(float deltaSeconds) {
   if (lookAt) {
     state.hasLookAt = true;
     state.lookAtPoint = lookAt->GetTransform().Position();
-    const Vec3 toTarget = state.lookAtPoint - state.position;
-    if (glm::length(toTarget) > 1e-5f) state.rotation = LookRotation(toTarget);
+    state.lookAtScreenY = lookAtScreenY;
+    if (auto aim = AimAt(state.position, state.lookAtPoint, lookAtScreenY, state.fieldOfView)) {
+      state.rotation = *aim;
+    }
   }
   afterStage(CameraStage::Aim, state);
 

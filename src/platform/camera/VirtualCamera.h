@@ -25,6 +25,12 @@ class VirtualCamera final : public Behaviour {
   Ref<SceneObject> follow;    ///< followed when set; otherwise the object's own position
   Vec3 followOffset{0.0f};    ///< from the follow target, world axes, scene units
   float fieldOfView = 60.0f;  ///< vertical, degrees
+  /// Degrees the picture shows across at least; on a screen too narrow for that at
+  /// fieldOfView the vertical angle widens, so a tall phone sees more above and below instead
+  /// of less at the sides. 0: the vertical angle stays fixed.
+  float horizontalFieldOfView = 0.0f;
+  /// Where lookAt sits on the screen, from -1 (bottom edge) through 0 (centre) to 1 (top).
+  float lookAtScreenY = 0.0f;
 
   int Priority() const { return priority; }
   void SetPriority(int value) { priority = value; }
@@ -33,8 +39,9 @@ class VirtualCamera final : public Behaviour {
   SceneObject* Follow() const { return follow.Get(); }
   void SetFollow(SceneObject* target) { follow = target; }
 
-  /// Runs the pipeline for this frame (deltaSeconds on the brain's clock) and returns the state.
-  CameraState Evaluate(float deltaSeconds);
+  /// Runs the pipeline for this frame (deltaSeconds on the brain's clock) for a screen of
+  /// `aspect` (width / height) and returns the state.
+  CameraState Evaluate(float deltaSeconds, float aspect);
 
   /// Increases whenever the camera is enabled or made live: the newest wins ties of priority.
   std::uint64_t ActivationStamp() const { return activationStamp_; }

@@ -100,6 +100,7 @@ void Engine::RunFrame() {
     scene->RunLateUpdates();
     ForEachSystem(scene, [&](FrameSystem& s) { s.OnCameraStep(*scene); });
   }
+  ForEachSystem(scene, [&](FrameSystem& s) { s.OnAudioStep(scene); });
   ForEachSystem(scene, [&](FrameSystem& s) { s.OnRender(scene); });
   if (scene != nullptr) {
     scene->Routines().ResumeEndOfFrame();

@@ -21,6 +21,8 @@ class FrameSystem {
   virtual void OnTweenStep(Scene& /*scene*/) {}
   virtual void OnAnimationStep(Scene& /*scene*/) {}
   virtual void OnCameraStep(Scene& /*scene*/) {}
+  /// After the cameras, also between scenes (the mix keeps step with real time).
+  virtual void OnAudioStep(Scene* /*scene*/) {}
   virtual void OnRender(Scene* /*scene*/) {}
   virtual void OnEndOfFrame(Scene* /*scene*/) {}
 };

@@ -98,9 +98,10 @@ float Font::MeasureWidth(std::string_view utf8, float pixelHeight) const {
   return width * scale;
 }
 
-std::vector<Font::Quad> Font::Layout(std::string_view utf8, float pixelHeight, Vec2 origin) const {
+void Font::Layout(std::string_view utf8, float pixelHeight, Vec2 origin,
+                  std::vector<Quad>& quads) const {
   const float scale = pixelHeight / bakedHeight_;
-  std::vector<Quad> quads;
+  quads.clear();
   float pen = 0.0f;
   const float iw = 1.0f / static_cast<float>(atlasWidth_);
   const float ih = 1.0f / static_cast<float>(atlasHeight_);
@@ -117,7 +118,6 @@ std::vector<Font::Quad> Font::Layout(std::string_view utf8, float pixelHeight, V
     }
     pen += g.xadvance;
   }
-  return quads;
 }
 
 }  // namespace rl

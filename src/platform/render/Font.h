@@ -30,8 +30,9 @@ class Font {
   };
   /// Width in pixels of one line of UTF-8 text at `pixelHeight`.
   float MeasureWidth(std::string_view utf8, float pixelHeight) const;
-  /// The glyph quads of one line whose baseline starts at `origin` (pixels, y up).
-  std::vector<Quad> Layout(std::string_view utf8, float pixelHeight, Vec2 origin) const;
+  /// The glyph quads of one line whose baseline starts at `origin` (pixels, y up), into `out`,
+  /// which keeps its capacity.
+  void Layout(std::string_view utf8, float pixelHeight, Vec2 origin, std::vector<Quad>& out) const;
   /// Distance from the baseline up to the top of capitals and down to the bottom of descenders,
   /// as fractions of the pixel height.
   float Ascent() const { return ascent_; }

@@ -27,13 +27,14 @@ Vec3 LineRenderer::GetPosition(int index) const {
   return positions[static_cast<std::size_t>(index)];
 }
 
-std::vector<Vec3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace) return positions;
-  std::vector<Vec3> out;
-  out.reserve(positions.size());
+void LineRenderer::WorldPositions(std::vector<Vec3>& out) const {
+  out.clear();
+  if (useWorldSpace) {
+    out.insert(out.end(), positions.begin(), positions.end());
+    return;
+  }
   const Mat4 toWorld = GetTransform().LocalToWorld();
   for (const Vec3& p : positions) out.push_back(Vec3(toWorld * Vec4(p, 1.0f)));
-  return out;
 }
 
 }  // namespace rl

@@ -27,8 +27,9 @@ class LineRenderer final : public Behaviour {
   void SetPosition(int index, const Vec3& position);
   Vec3 GetPosition(int index) const;
   void SetPositions(const std::vector<Vec3>& points) { positions = points; }
-  /// The points in world space.
-  std::vector<Vec3> WorldPositions() const;
+  /// The points in world space, into `out` (which keeps its capacity: the renderer calls this
+  /// every frame).
+  void WorldPositions(std::vector<Vec3>& out) const;
 };
 
 }  // namespace rl

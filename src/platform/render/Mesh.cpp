@@ -211,6 +211,10 @@ MeshData LoadMeshFile(const std::filesystem::path& path) {
     std::istringstream s(line);
     std::string kind;
     if (!(s >> kind) || kind[0] == '#') continue;
+    if ((kind == "v" || kind == "vn") &&
+        std::max(positions.size(), normals.size()) >= kMaxMeshCorners) {
+      fail("the mesh has more than " + std::to_string(kMaxMeshCorners) + " positions or normals");
+    }
     if (kind == "v") {
       positions.push_back(readVec3(s));
     } else if (kind == "vn") {
@@ -254,6 +258,9 @@ MeshData LoadMeshFile(const std::filesystem::path& path) {
         hasNormal.push_back(withNormal);
       }
       if (corners.size() < 3) fail("a face needs at least three corners");
+      if (m.vertices.size() + corners.size() > kMaxMeshCorners) {
+        fail("the mesh has more than " + std::to_string(kMaxMeshCorners) + " face corners");
+      }
       const Vec3 flat = Unit(glm::cross(corners[1].position - corners[0].position,
                                         corners[2].position - corners[0].position));
       const auto base = static_cast<std::uint32_t>(m.vertices.size());

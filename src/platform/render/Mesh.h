@@ -24,6 +24,10 @@ struct MeshData {
 /// The built-in shapes, in the sizes MeshPrimitive documents. Not for MeshPrimitive::Mesh.
 MeshData MakePrimitive(MeshPrimitive primitive);
 
+/// Face corners a mesh file may hold: each becomes a vertex with a 32-bit index, and a phone
+/// draws far fewer.
+inline constexpr std::size_t kMaxMeshCorners = 1u << 20;
+
 /// Reads a mesh file: the Wavefront OBJ subset of `v x y z`, `vn x y z` and `f` lines with
 /// `v`, `v//n` or `v/t/n` corners (polygons are split into fans; other lines are ignored). Faces
 /// without normals get flat ones. Throws AssetError naming the file, the line and the fault.

@@ -25,15 +25,16 @@ void UiSystem::Remove(Canvas& canvas) {
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
 }
 
-std::vector<Canvas*> UiSystem::SortedCanvases() const {
-  std::vector<Canvas*> live;
+void UiSystem::SortedCanvases(std::vector<Canvas*>& live) const {
+  live.clear();
   for (const Ref<Canvas>& c : canvases_) {
-    if (c && c->IsActiveAndEnabled()) live.push_back(c.Get());
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    // Insertion keeps canvases of one order as they came; a scene has a handful, and unlike
+    // std::stable_sort this needs no buffer.
+    auto at = live.end();
+    while (at != live.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+    live.insert(at, c.Get());
   }
-  std::stable_sort(live.begin(), live.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return live;
 }
 
 namespace {
@@ -78,7 +79,14 @@ UiControl* HandlerFor(const SceneObject& object) {
 
 std::vector<UiDrawItem> UiSystem::CollectDrawList() const {
   std::vector<UiDrawItem> items;
-  for (Canvas* canvas : SortedCanvases()) {
+  CollectDrawList(items);
+  return items;
+}
+
+void UiSystem::CollectDrawList(std::vector<UiDrawItem>& items) const {
+  items.clear();
+  SortedCanvases(drawCanvases_);
+  for (Canvas* canvas : drawCanvases_) {
     const float pixels = canvas->ScaleFactor();
     VisitElements(canvas->Owner(), [&](const RectTransform& element) {
       const SceneObject& object = element.Owner();
@@ -125,11 +133,12 @@ std::vector<UiDrawItem> UiSystem::CollectDrawList() const {
       }
     });
   }
-  return items;
 }
 
 RectTransform* UiSystem::FindElement(std::string_view name) const {
-  for (Canvas* canvas : SortedCanvases()) {
+  std::vector<Canvas*> canvases;
+  SortedCanvases(canvases);
+  for (Canvas* canvas : canvases) {
     RectTransform* found = nullptr;
     VisitElements(canvas->Owner(), [&](const RectTransform& element) {
       if (found == nullptr && element.Owner().Name() == name) {
@@ -145,7 +154,9 @@ UiControl* UiSystem::HitTest(Vec2 screenPixel) const {
   // The topmost target under the pointer decides; a target without a switched-on control above
   // it (a plain panel) swallows the press.
   const SceneObject* topmost = nullptr;
-  for (Canvas* canvas : SortedCanvases()) {
+  std::vector<Canvas*> canvases;
+  SortedCanvases(canvases);
+  for (Canvas* canvas : canvases) {
     VisitElements(canvas->Owner(), [&](const RectTransform& element) {
       if (IsHitTarget(element.Owner()) && element.ScreenRect().Contains(screenPixel)) {
         topmost = &element.Owner();

@@ -45,6 +45,8 @@ class UiSystem final : public FrameSystem {
 
   /// Every visible element of every canvas, in draw order (canvases by sorting order).
   std::vector<UiDrawItem> CollectDrawList() const;
+  /// The same into `items`, which keeps its capacity: the renderer calls this every frame.
+  void CollectDrawList(std::vector<UiDrawItem>& items) const;
   /// The first visible element, in draw order, whose object has this name; null if none.
   RectTransform* FindElement(std::string_view name) const;
   /// The control that would take a press at `screenPixel`, or null.
@@ -53,10 +55,13 @@ class UiSystem final : public FrameSystem {
   UiControl* PressedControl() const;
 
  private:
-  std::vector<Canvas*> SortedCanvases() const;
+  /// The live canvases by sorting order into `live`.
+  void SortedCanvases(std::vector<Canvas*>& live) const;
   void Deliver(Scene& scene);
 
   std::vector<Ref<Canvas>> canvases_;
+  /// The draw list's sorted canvases, kept for its capacity.
+  mutable std::vector<Canvas*> drawCanvases_;
   Ref<UiControl> pressed_;
   bool pressing_ = false;
   Vec2 pressPosition_{0.0f};

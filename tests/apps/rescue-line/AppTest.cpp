@@ -7,6 +7,8 @@
 
 #include "GameApp.h"
 #include "Options.h"
+#include "platform/audio/Signal.h"
+#include "platform/audio/WavFile.h"
 #include "platform/host/InputScript.h"
 #include "support/TestEngine.h"
 
@@ -21,7 +23,7 @@ TEST(OptionsTest, ReadsTheWholeOptionList) {
       {"--headless", "--size",       "270x480", "--frames",           "90",      "--dt",
        "0.02",       "--seed",       "7",       "--replay",           "in.json", "--record",
        "out.json",   "--screenshot", "end.png", "--screenshot-every", "30",      "--screenshot-dir",
-       "shots",      "--data-dir",   "d"});
+       "shots",      "--data-dir",   "d",       "--audio-out",        "mix.wav"});
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.width, 270);
   EXPECT_EQ(o.height, 480);
@@ -33,6 +35,7 @@ TEST(OptionsTest, ReadsTheWholeOptionList) {
   EXPECT_EQ(*o.screenshot, "end.png");
   EXPECT_EQ(o.screenshotEvery, 30);
   EXPECT_EQ(*o.screenshotDir, "shots");
+  EXPECT_EQ(*o.audioOut, "mix.wav");
   EXPECT_DOUBLE_EQ(*ParseOptions({"--seconds", "2.5"}).seconds, 2.5);
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   const Options defaults = ParseOptions({});
@@ -64,6 +67,7 @@ TEST(OptionsTest, ErrorsNameTheOption) {
       {{"--replay", "a.json", "--record", "a.json"}, "--record"},
       {{"--scene", ""}, "--scene"},
       {{"--fullscreen"}, "--fullscreen"},
+      {{"--audio-out", "mix.wav"}, "--audio-out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -93,8 +97,11 @@ GameRun RunHeadlessWithFolderAsGiven(Options options) {
   return run;
 }
 
-GameRun RunHeadless(Options options) {
+/// `prepare` may put files in the fresh data folder before the run.
+GameRun RunHeadless(Options options,
+                    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
   TempDir data;  // a fresh progress file each time, so both runs start alike
+  if (prepare) prepare(data.Path());
   options.dataDir = data.Path();
   return RunHeadlessWithFolderAsGiven(std::move(options));
 }
@@ -312,6 +319,42 @@ TEST(ReplayTest, RecordingWritesAScriptThatReplays) {
   options.record.reset();
   options.replay = dir.Path() / "session.json";
   EXPECT_EQ(RunHeadless(options).result.exitCode, 0);
+}
+
+// The winning level-1 session mixed by the real mixer: silence until the first tap, the accident
+// and the run heard after it, nothing left rolling once the level is won; and with the player's
+// sound switch off, silence throughout.
+TEST(AudioOutTest, TheWinningSessionIsHeardFromTheFirstTapAndNotAtAllWithSoundOff) {
+  constexpr double kSilentDb = -80.0;
+  constexpr double kTapSeconds = 199.0 / 60.0;  // frame 200 of the script
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+    TempDir out;
+    Options options;
+    options.frames = 1000;
+    options.replay = std::filesystem::path(RL_TEST_DATA_DIR) / "bend-right-level1.json";
+    options.audioOut = out.Path() / "mix.wav";
+    const GameRun run = RunHeadless(options, [&](const std::filesystem::path& data) {
+      if (!soundOn)
+        std::ofstream(data / "settings.json") << R"({"sound": false, "vibration": true})";
+    });
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.error;
+    ASSERT_NE(std::find(run.log.begin(), run.log.end(), "EventLogger.level_complete=2"),
+              run.log.end());
+    std::string error;
+    const auto wav = ReadWav(*options.audioOut, &error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->channels, 2);
+    const Signal mix{wav->samples};
+    EXPECT_NEAR(mix.Seconds(), 1000.0 / 60.0, 1e-3);
+    EXPECT_LT(mix.RmsDb(0.0, kTapSeconds - 0.05), kSilentDb);
+    if (soundOn) {
+      EXPECT_GT(mix.RmsDb(kTapSeconds, kTapSeconds + 0.5), -35.0);
+      EXPECT_LT(mix.RmsDb(13.0, 16.6), kSilentDb) << "the rolling stopped with the win";
+    } else {
+      EXPECT_LT(mix.RmsDb(0.0, mix.Seconds()), kSilentDb);
+    }
+  }
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST(AccidentTrigger, FiresOnlyOnTheFirstEntryOfAnAccidentObjectAfterTheStart) {
   EXPECT_EQ(f.RootsNamed("Flash"), 2);  // the stage-1 copy and one main copy
 }
 
-TEST(TwoObjectAccident, ObjectTwoEndingItsPathStartsStageTwoButOnlyTheTriggerUnlocksTheLine) {
+TEST(TwoObjectAccident, ObjectTwoEndingItsPathStartsStageTwoAndUnlocksTheLine) {
   AccidentFixture f;
   f.Load(2);
   auto* accident = f.Accident<AccidentTwoObjects>();
@@ -175,17 +175,17 @@ TEST(TwoObjectAccident, ObjectTwoEndingItsPathStartsStageTwoButOnlyTheTriggerUnl
   while (!accident->started && frames++ < 120) f.Frames(1);
   EXPECT_NEAR(frames, 60, 2);
   EXPECT_TRUE(accident->started);
-  EXPECT_FALSE(f.Trigger()->started);
+  // The crash is stage 2 whether the trigger saw it or not: the line bends from now on.
+  EXPECT_TRUE(f.Trigger()->started);
   EXPECT_FLOAT_EQ(f.TimeScale(), 0.5f);
   EXPECT_EQ(f.LiveView(), kPoint1);
   EXPECT_NEAR(car1.GetTransform().Position().x, -8.0f, 0.2f);  // stopped where stage 1 was
   EXPECT_EQ(f.RootsNamed("Flash"), 3);
 
-  // Object 1 goes on toward moveToMore (x 8) through the trigger at x 0: the line unlocks, and
-  // the trigger's call starts nothing new.
-  ASSERT_GT(FramesUntilTrigger(f, 240), 0);
-  EXPECT_EQ(f.RootsNamed("Flash"), 3);
+  // Object 1 goes on toward moveToMore (x 8) through the trigger at x 0, which starts nothing
+  // new.
   f.RealSeconds(4.2f);
+  EXPECT_EQ(f.RootsNamed("Flash"), 3);
   ExpectNear(car1.GetTransform().Position(), Vec3(8, 1, 3), 1e-3f);
   ExpectNear(car2.GetTransform().Position(), Vec3(6, 1.5f, -6), 1e-3f);
 
@@ -240,12 +240,13 @@ TEST(StaticBombAccident, GoesOffAtTheStartOnceAndARestartPutsEverythingBack) {
   EXPECT_TRUE(particles->IsPlaying());
   EXPECT_FLOAT_EQ(f.TimeScale(), 0.5f);
   EXPECT_EQ(f.LiveView(), kPoint1);
-  EXPECT_FALSE(f.Trigger()->started);  // the blast comes before any entry
-  bomb->StartAccident();               // a second start sets nothing off
+  // The blast is stage 2, before any entry: the line bends from the first touch on.
+  EXPECT_TRUE(f.Trigger()->started);
+  bomb->StartAccident();  // a second start sets nothing off
   EXPECT_EQ(f.RootsNamed("Flash"), 1);
 
   // Growth over 2 s of game time, slowed to 4 s real; the sphere reaches the trigger at x 6 once
-  // its radius passes 3.5, which unlocks the line.
+  // its radius passes 3.5, which sets nothing off again.
   f.RealSeconds(2.0f);
   const float halfway = sphere->sphereCollider->Radius();
   EXPECT_GT(halfway, 3.0f);

@@ -158,10 +158,10 @@ TEST_F(LevelCameras, AShakeLastsItsGameTimeThenTheIdleGainsReturn) {
 TEST_F(LevelCameras, TheIgnoreLookAtExtensionHintsOnlyAtFinalize) {
   cameras->InitCameras();
   VirtualCamera* point1 = cameras->cameraPoint1.Get();
-  const CameraState state = point1->Evaluate(0.1f);
+  const CameraState state = point1->Evaluate(0.1f, 9.0f / 16.0f);
   EXPECT_EQ(state.blendHints, kBlendHintIgnoreLookAtTarget);
   EXPECT_TRUE(state.hasLookAt);
-  EXPECT_EQ(cameras->cameraMain->Evaluate(0.1f).blendHints, 0u);
+  EXPECT_EQ(cameras->cameraMain->Evaluate(0.1f, 9.0f / 16.0f).blendHints, 0u);
 }
 
 }  // namespace

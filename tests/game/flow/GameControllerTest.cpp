@@ -7,6 +7,8 @@
 #include "FlowFixture.h"
 #include "game/common/FileTime.h"
 #include "game/levels/CheckForCameraBlending.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Vibration.h"
 
 namespace rl::test {
 namespace {
@@ -167,6 +169,67 @@ TEST(GameController, TwoDeathsShowOnePanelLogOneFailureAndRestoreNormalSpeed) {
                                       "RestartButtonMenu", "EventLogger.level_restart=3"}));
   const auto after = FlowFixture::Entries(mark);
   EXPECT_NE(std::find(after.begin(), after.end(), "Ui.ShowHomeScreen"), after.end());
+}
+
+TEST(GameController, TheFirstTapTheWinAndTheFailureAreHeardAndTheWinAndTheCrashAreFelt) {
+  FlowFixture f(PlayerData{FileTimeAgo(1h), 1, 3});
+  auto& audio = f.t.engine->GetSystem<AudioSystem>(*f.t.engine, AudioOutput::Loopback);
+  std::vector<int> buzzes;
+  f.t.engine->GetSystem<Vibration>().SetMotor([&](int ms) { buzzes.push_back(ms); });
+  f.Frames(2);
+  f.Tap();
+  EXPECT_EQ(audio.Playing("Tap"), 1);
+  f.Tap();
+  EXPECT_EQ(audio.Playing("Tap"), 1) << "only the first report of a level";
+
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_EQ(audio.Playing("Win"), 1);
+  EXPECT_EQ(buzzes, std::vector<int>{f.controller->winVibration});
+
+  f.controller->RestartButtonMenu();
+  f.Tap();
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  EXPECT_EQ(audio.Playing("Fail"), 1);
+  EXPECT_EQ(buzzes, (std::vector<int>{f.controller->winVibration, f.controller->crashVibration}));
+
+  // Switched off, the phone keeps still.
+  f.t.engine->GetSystem<Vibration>().SetEnabled(false);
+  f.controller->RestartButtonMenu();
+  f.Tap();
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  EXPECT_EQ(buzzes.size(), 2u);
+}
+
+// The outcome of one start of a level: no completion before the start, a death fails the level
+// even behind the settings panel, and once failed nothing but a restart changes it; the play
+// button only closes the panel.
+TEST(GameController, AFailedLevelStaysFailedUntilARestartAndNothingCompletesBeforeTheStart) {
+  FlowFixture f(PlayerData{FileTimeAgo(1h), 1, 3});
+  f.Frames(2);
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_FALSE(f.controller->IsLevelCompleted()) << "not started";
+  f.Tap();
+  f.controller->SettingButtonMenu();
+  const std::size_t mark = Journal().size();
+  f.log->lines.clear();
+
+  GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+  EXPECT_EQ(FlowFixture::Entries(mark), std::vector<std::string>{"Ui.ShowRestartLevelMenu"});
+  EXPECT_EQ(f.log->lines, std::vector<std::string>{"EventLogger.level_fail=3; reason=PlayerDie"});
+  f.controller->PlayButtonMenu();
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_FALSE(f.controller->IsLevelCompleted());
+  EXPECT_EQ(f.levels->CurrentLevel(), 3);
+  EXPECT_EQ(f.Stored()->currentLevel, 3);
+
+  f.controller->RestartButtonMenu();
+  f.Tap();
+  GameController::OnGameEvent.Raise(GameEvent::LevelCompleted);
+  EXPECT_TRUE(f.controller->IsLevelCompleted());
+  EXPECT_EQ(f.Stored()->currentLevel, 4);
+  EXPECT_EQ(f.log->CountPrefix("EventLogger.level_complete="), 1u);
 }
 
 TEST(GameController, EachResumeCountsASessionAndSavesIt) {

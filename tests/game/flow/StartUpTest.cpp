@@ -1,6 +1,7 @@
 // The game scene as shipped in assets/, started the way the executable starts it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "game/flow/UIManager.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/levels/LevelManager.h"
+#include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/services/Services.h"
 #include "support/TestEngine.h"
@@ -90,6 +92,41 @@ TEST(StartUp, TheMainSceneStartsAFreshPlayerOnLevelOneAndAReturningOneWhereHeWas
   ASSERT_TRUE(GameController::PlayerData);
   EXPECT_EQ(GameController::PlayerData->sessionCount, 2);
   EXPECT_EQ(GameController::PlayerData->currentLevel, 1);
+}
+
+// The start of the game is where a lost save used to happen: any file that gave no record was
+// replaced by a fresh level 1. A file that cannot be read stays as it is while the player plays
+// level 1 in memory; a whole record with a stray byte after it still puts him on his level.
+TEST(StartUp, AProgressFileThatCannotBeReadOrHasAStrayByteKeepsThePlayersProgress) {
+  {
+    TempDir data;
+    const std::filesystem::path file = data.Path() / "appdata.save";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    GameScene game(data.Path());
+    game.engine.RunFrames(120);
+    EXPECT_EQ(game.log.Count("No game saved!"), 0u);
+    EXPECT_EQ(game.log.CountPrefix(file.string() + ": cannot read the progress file: "), 1u);
+    EXPECT_EQ(game.log.Count("Game Saved"), 0u);
+    ASSERT_TRUE(GameController::PlayerData);
+    EXPECT_EQ(GameController::PlayerData->currentLevel, 1);
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    EXPECT_NE(LevelManager::Instance->CurrentLevelInstance(), nullptr) << "the game plays";
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+  }
+  {
+    TempDir data;
+    const std::filesystem::path file = data.Path() / "appdata.save";
+    const auto record = game::EncodePlayerData(game::PlayerData{132539328000000000, 4, 3});
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), record.size())
+        .put('\n');
+    GameScene game(data.Path());
+    game.engine.RunFrames(2);
+    EXPECT_EQ(game.log.Count("Game Loaded"), 1u);
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 3);
+    EXPECT_EQ(std::filesystem::file_size(file.string() + ".damaged-1"), 175u);
+  }
 }
 
 }  // namespace

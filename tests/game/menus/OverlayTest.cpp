@@ -9,8 +9,13 @@
 #include "game/input/SwipeManager.h"
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/LevelManager.h"
+#include "game/progress/SettingsFile.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/input/Input.h"
+#include "platform/input/Vibration.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -28,6 +33,9 @@ struct ShippedOverlay : ::testing::Test {
   FloatingJoystick* joystick = nullptr;
 
   void SetUp() override {
+    // There before the overlay, as in the game: the settings reach them on creation.
+    t.engine->GetSystem<AudioSystem>(*t.engine, AudioOutput::Silent);
+    t.engine->GetSystem<Vibration>();
     RegisterGameBehaviours(t.engine->Registry());
     Scene& scene = t.NewScene("MainScene");
     Resources& resources = t.engine->GetResources();
@@ -49,6 +57,9 @@ struct ShippedOverlay : ::testing::Test {
     t.Frames(1);
     input.Push(InputEvent{Type::PointerUp, p});
     t.Frames(1);
+  }
+  std::string Caption(const char* path) {
+    return t.CurrentScene().Find(path)->GetComponent<Text>()->GetText();
   }
   Vec2 CentreOf(const char* name) {
     RectTransform* element = Ui().FindElement(name);
@@ -107,6 +118,54 @@ TEST_F(ShippedOverlay, TheJoystickCoversThePlayAreaOnceSwitchedOn) {
   FloatingJoystick::IsDragging.Unsubscribe(id);
   SwipeManager::OnSwipe.Unsubscribe(swipeId);
   EXPECT_EQ(signals, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(ShippedOverlay, TheSettingsSwitchesTurnSoundAndVibrationOffForThisAndTheNextLaunch) {
+  AudioSystem& audio = *t.engine->FindSystem<AudioSystem>();
+  Vibration& vibration = *t.engine->FindSystem<Vibration>();
+  const char* sound = "Overlay/SettingsPanel/Card/SoundSwitch/Caption";
+  const char* buzz = "Overlay/SettingsPanel/Card/VibrationSwitch/Caption";
+  Tap(CentreOf("SettingsButton"));
+  EXPECT_EQ(Caption(sound), "SOUND: ON");
+  EXPECT_EQ(Caption(buzz), "VIBRATION: ON");
+  Tap(CentreOf("SoundSwitch"));
+  Tap(CentreOf("VibrationSwitch"));
+  EXPECT_FALSE(audio.SoundOn());
+  EXPECT_FALSE(vibration.Enabled());
+  EXPECT_EQ(Caption(sound), "SOUND: OFF");
+  EXPECT_EQ(Caption(buzz), "VIBRATION: OFF");
+  EXPECT_TRUE(Shown("Overlay/SettingsPanel")) << "the switches leave the panel open";
+  EXPECT_EQ(SettingsFile::Load(*t.engine), (PlayerSettings{false, false}));
+
+  // The next launch reads the file before anything is heard.
+  test::TestEngine next;
+  std::filesystem::copy_file(SettingsFile::PathIn(t.engine->DataDir()),
+                             SettingsFile::PathIn(next.engine->DataDir()));
+  AudioSystem& nextAudio = next.engine->GetSystem<AudioSystem>(*next.engine, AudioOutput::Silent);
+  RegisterGameBehaviours(next.engine->Registry());
+  Scene& scene = next.NewScene("MainScene");
+  scene.Instantiate(next.engine->GetResources().Load("prefabs/ui/GameOverlay")->Root());
+  EXPECT_FALSE(nextAudio.SoundOn());
+  EXPECT_EQ(scene.Find(sound)->GetComponent<Text>()->GetText(), "SOUND: OFF");
+
+  Tap(CentreOf("SoundSwitch"));
+  EXPECT_TRUE(audio.SoundOn());
+  EXPECT_EQ(SettingsFile::Load(*t.engine), (PlayerSettings{true, false}));
+}
+
+TEST_F(ShippedOverlay, EveryButtonIsAtLeastAFingerWideOnASmallPhone) {
+  // 44 points is the smallest target a fingertip hits reliably; a 390 x 844 point phone.
+  const Vec2 phone(390.0f, 844.0f);
+  SceneObject& overlay = *t.CurrentScene().Find("Overlay");
+  const float scale = overlay.GetComponent<Canvas>()->ScaleFactorFor(phone);
+  const auto buttons = overlay.GetComponentsInChildren<Button>(true);
+  EXPECT_GE(buttons.size(), 7u);
+  for (Button* button : buttons) {
+    SCOPED_TRACE(button->Owner().Name());
+    const Vec2 size = button->Owner().GetComponent<RectTransform>()->size * scale;
+    EXPECT_GE(size.x, 44.0f);
+    EXPECT_GE(size.y, 44.0f);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/camera/CameraExtension.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/input/Input.h"
 #include "support/TestEngine.h"
 
 namespace rl {
@@ -185,6 +186,40 @@ TEST_F(BrainScene, LookAtTargetsStayInViewDuringABlendUnlessTheHintSaysOtherwise
     t.CurrentScene().Destroy(b.Owner());
     t.Frames(12);
   }
+}
+
+// A phone taller than the view was made for sees more above and below, never less at the sides;
+// the look-at target sits at its asked height, also half way through a blend.
+TEST_F(BrainScene, TallScreensWidenTheViewAndTheTargetSitsWhereTheCameraAsks) {
+  SceneObject& target = t.CurrentScene().CreateObject("Target");
+  target.GetTransform().SetPosition(Vec3(0, 0, 10));
+  VirtualCamera& wide = AddCamera("Wide", 20, Vec3(0.0f));
+  wide.horizontalFieldOfView = 36.0f;  // what 60 degrees high shows across a 9:16 screen
+  wide.SetLookAt(&target);
+  wide.lookAtScreenY = -0.5f;
+  struct Case {
+    Vec2 screen;
+    float fieldOfView;
+  };
+  for (const Case& c : {Case{{540, 960}, 60.0f}, Case{{390, 844}, 70.2f}, Case{{900, 2100}, 74.3f},
+                        Case{{960, 540}, 60.0f}}) {
+    SCOPED_TRACE(c.screen.x);
+    t.engine->GetSystem<Input>().SetScreenSize(c.screen);
+    t.Frames(1);
+    EXPECT_NEAR(lens->fieldOfView, c.fieldOfView, 0.1f);
+    // Seen from the lens, the target is a quarter of the picture's height below its centre.
+    const Vec3 seen = glm::inverse(brain->Output().rotation) * Vec3(0, 0, 10);
+    EXPECT_NEAR(seen.y / seen.z, -0.5f * std::tan(glm::radians(lens->fieldOfView) * 0.5f), 1e-4f);
+  }
+  EXPECT_FLOAT_EQ(FitHorizontalFieldOfView(60.0f, 0.0f, 0.4f), 60.0f) << "off by default";
+
+  VirtualCamera& centred = AddCamera("Centred", 21, Vec3(0, 0, 1));
+  centred.SetLookAt(&target);
+  brain->defaultBlendSeconds = 1.0f;
+  t.Frames(6);  // half way: the target half way between its two heights
+  const Vec3 seen =
+      glm::inverse(brain->Output().rotation) * (Vec3(0, 0, 10) - brain->Output().position);
+  EXPECT_NEAR(seen.y / seen.z, -0.25f * std::tan(glm::radians(lens->fieldOfView) * 0.5f), 1e-3f);
 }
 
 TEST_F(BrainScene, NoiseShakesByItsGainsOnTheNoiseClock) {

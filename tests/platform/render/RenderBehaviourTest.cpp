@@ -62,7 +62,9 @@ TEST(LineRendererTest, CountAndPositions) {
   EXPECT_EQ(line.PositionCount(), 0);
   line.SetPositions({Vec3(1, 0, 0)});
   line.useWorldSpace = false;
-  EXPECT_EQ(line.WorldPositions().front(), Vec3(1, 1, 0));
+  std::vector<Vec3> world{Vec3(5, 5, 5), Vec3(6, 6, 6)};  // what a previous frame left
+  line.WorldPositions(world);
+  EXPECT_EQ(world, std::vector<Vec3>{Vec3(1, 1, 0)});
 }
 
 TEST(TrailRendererTest, PointsAgeOutAndSwitchingOffLeavesNoStreak) {
@@ -226,7 +228,8 @@ TEST(FontTest, LaysOutTextAtAnySize) {
   const float small = font.MeasureWidth("Level 12", 20.0f);
   EXPECT_GT(small, 40.0f);
   EXPECT_NEAR(font.MeasureWidth("Level 12", 40.0f), small * 2.0f, 1e-3f);
-  const auto quads = font.Layout("A b", 40.0f, Vec2(10, 100));
+  std::vector<Font::Quad> quads(5);  // what an earlier line left
+  font.Layout("A b", 40.0f, Vec2(10, 100), quads);
   ASSERT_EQ(quads.size(), 2u) << "a space has no quad";
   EXPECT_GE(quads[0].min.x, 9.0f);
   EXPECT_GT(quads[0].max.y, 100.0f) << "capitals rise above the baseline (y up)";

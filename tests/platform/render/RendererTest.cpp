@@ -7,6 +7,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {
@@ -91,6 +93,29 @@ TEST(RendererTest, ManyObjectsStayWithinAFewInstancedDrawCalls) {
   // Sky, five opaque and five transparent batches, shadows, lines, particles.
   EXPECT_LE(stats.drawCalls, 14);
   EXPECT_GT(stats.particles, 0);
+}
+
+// Every list the renderer fills and every GPU buffer it writes persists: once a scene's frame has
+// been drawn, drawing it again, with the camera moved and a text changed, allocates nothing.
+TEST(RendererTest, ASteadyFrameAllocatesNothing) {
+  RenderFixture f(270, 480);
+  f.test.engine->LoadScene("Golden");
+  f.test.Frames(19);
+  Scene& scene = *f.test.engine->ActiveScene();
+  Text* text = scene.FindObjectOfType<Text>();
+  Camera* camera = scene.FindObjectOfType<Camera>();
+  ASSERT_TRUE(text && camera);
+  text->text = "LEVEL 12";
+  f.renderer->Render(&scene);
+  const long before = AllocationCount();
+  for (int i = 0; i < 3; ++i) {
+    camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vec3(0.1f, 0, 0));
+    text->text = i % 2 ? "LEVEL 12" : "LEVEL 13";
+    f.renderer->Render(&scene);
+  }
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_GT(f.renderer->LastFrameStats().uiItems, 0);
+  EXPECT_GT(f.renderer->LastFrameStats().particles, 0);
 }
 
 TEST(RendererTest, MeshesOutsideTheViewAreNotDrawn) {

@@ -8,15 +8,18 @@
 
 namespace rl::gl {
 
-void InstanceAttribute(unsigned location, int floats, int strideBytes, int offsetFloats) {
-  glEnableVertexAttribArray(location);
-  glVertexAttribPointer(
-      location, floats, GL_FLOAT, GL_FALSE, strideBytes,
-      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetFloats) * sizeof(float)));
-  glVertexAttribDivisor(location, 1);
+void InstanceAttributes(unsigned firstLocation, int count, int strideBytes, std::size_t offset) {
+  for (int i = 0; i < count; ++i) {
+    const unsigned location = firstLocation + static_cast<unsigned>(i);
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, strideBytes,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(
+                              offset + static_cast<std::size_t>(i) * 4 * sizeof(float))));
+    glVertexAttribDivisor(location, 1);
+  }
 }
 
-GpuMesh::GpuMesh(const MeshData& data, unsigned instanceBuffer) {
+GpuMesh::GpuMesh(const MeshData& data) {
   footprint = data.FootprintRadius();
   boundingRadius = 0.0f;
   for (const auto& v : data.vertices) {
@@ -40,11 +43,13 @@ GpuMesh::GpuMesh(const MeshData& data, unsigned instanceBuffer) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  for (GLuint i = 0; i < 6; ++i) {
-    InstanceAttribute(2 + i, 4, sizeof(MeshInstance), static_cast<int>(i) * 4);
-  }
   glBindVertexArray(0);
+}
+
+void GpuMesh::BindInstances(unsigned buffer, std::size_t offset) const {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  InstanceAttributes(2, 6, sizeof(MeshInstance), offset);
 }
 
 GpuMesh::~GpuMesh() {

@@ -20,11 +20,12 @@ struct MeshInstance {
 };
 static_assert(sizeof(MeshInstance) == 24 * sizeof(float));
 
-/// Points float attribute `location` at `floats` floats, `offsetFloats` into each `strideBytes`
-/// record of the bound array buffer, advancing once per instance.
-void InstanceAttribute(unsigned location, int floats, int strideBytes, int offsetFloats);
+/// Points `count` vec4 attributes from `firstLocation` on at consecutive vec4s of the records of
+/// `strideBytes` that start `offset` bytes into the bound array buffer, one record per instance.
+void InstanceAttributes(unsigned firstLocation, int count, int strideBytes, std::size_t offset);
 
 /// A mesh's vertices and indices on the GPU, with the instances collected for it this frame.
+/// The lists keep their capacity from frame to frame.
 struct GpuMesh {
   unsigned vao = 0, vertices = 0, indices = 0;
   int indexCount = 0;
@@ -33,11 +34,13 @@ struct GpuMesh {
   std::vector<MeshInstance> opaque;
   std::vector<std::pair<float, MeshInstance>> transparent;  ///< by distance to the camera
 
-  /// Its vertex array reads the instances from `instanceBuffer`.
-  GpuMesh(const MeshData& data, unsigned instanceBuffer);
+  explicit GpuMesh(const MeshData& data);
   ~GpuMesh();
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
+
+  /// Binds the vertex array with its instances read from `buffer`, starting `offset` bytes in.
+  void BindInstances(unsigned buffer, std::size_t offset) const;
 };
 
 }  // namespace rl::gl

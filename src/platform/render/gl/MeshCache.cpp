@@ -4,24 +4,17 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/gl/GlApi.h"
 
 namespace rl::gl {
 
-MeshCache::MeshCache(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {
-  glGenBuffers(1, &instanceBuffer_);
-}
+MeshCache::MeshCache(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
-MeshCache::~MeshCache() {
-  primitives_.clear();
-  files_.clear();
-  glDeleteBuffers(1, &instanceBuffer_);
-}
+MeshCache::~MeshCache() = default;
 
 GpuMesh& MeshCache::For(const MeshRenderer& renderer) {
   if (renderer.primitive != MeshPrimitive::Mesh) {
     auto& slot = primitives_[renderer.primitive];
-    if (!slot) slot = std::make_unique<GpuMesh>(MakePrimitive(renderer.primitive), instanceBuffer_);
+    if (!slot) slot = std::make_unique<GpuMesh>(MakePrimitive(renderer.primitive));
     return *slot;
   }
   if (auto found = files_.find(renderer.mesh); found != files_.end()) return *found->second;
@@ -33,15 +26,14 @@ GpuMesh& MeshCache::For(const MeshRenderer& renderer) {
     }
     throw AssetError("scene " + renderer.GetScene().Name(), path, "mesh", *problem);
   }
-  auto mesh = std::make_unique<GpuMesh>(LoadMeshFile(assetsDir_ / (renderer.mesh + ".obj")),
-                                        instanceBuffer_);
+  auto mesh = std::make_unique<GpuMesh>(LoadMeshFile(assetsDir_ / (renderer.mesh + ".obj")));
   return *files_.emplace(renderer.mesh, std::move(mesh)).first->second;
 }
 
-std::vector<GpuMesh*> MeshCache::DrawOrder() {
+void MeshCache::DrawOrder(std::vector<GpuMesh*>& meshes) {
   // Near to far within a shape and the ground plane last, so hidden pixels fail the depth test
   // before they are shaded.
-  std::vector<GpuMesh*> meshes;
+  meshes.clear();
   for (auto& [kind, mesh] : primitives_) {
     if (kind != MeshPrimitive::Plane) meshes.push_back(mesh.get());
   }
@@ -49,7 +41,17 @@ std::vector<GpuMesh*> MeshCache::DrawOrder() {
   if (auto plane = primitives_.find(MeshPrimitive::Plane); plane != primitives_.end()) {
     meshes.push_back(plane->second.get());
   }
-  return meshes;
+}
+
+void MeshCache::ClearInstances() {
+  for (auto& [kind, mesh] : primitives_) {
+    mesh->opaque.clear();
+    mesh->transparent.clear();
+  }
+  for (auto& [name, mesh] : files_) {
+    mesh->opaque.clear();
+    mesh->transparent.clear();
+  }
 }
 
 }  // namespace rl::gl

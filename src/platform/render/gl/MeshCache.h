@@ -12,7 +12,7 @@
 namespace rl::gl {
 
 /// The GPU copies of the built-in shapes and of the mesh files under the assets folder, made on
-/// first use and kept for the renderer's life; every one reads its instances from one buffer.
+/// first use and kept for the renderer's life.
 class MeshCache {
  public:
   explicit MeshCache(std::filesystem::path assetsDir);
@@ -23,15 +23,14 @@ class MeshCache {
   /// The mesh `renderer` draws; throws AssetError naming the scene, the object and the field when
   /// its mesh name is refused, and the file's own error when it cannot be read.
   GpuMesh& For(const MeshRenderer& renderer);
-  /// Every mesh made so far in the order the scene is drawn: the shapes, then the mesh files,
-  /// the ground plane last.
-  std::vector<GpuMesh*> DrawOrder();
-  /// The buffer every mesh's vertex array reads its instances from.
-  unsigned InstanceBuffer() const { return instanceBuffer_; }
+  /// Every mesh made so far, into `out`, in the order the scene is drawn: the shapes, then the
+  /// mesh files, the ground plane last.
+  void DrawOrder(std::vector<GpuMesh*>& out);
+  /// Empties every mesh's instance lists, keeping their capacity.
+  void ClearInstances();
 
  private:
   std::filesystem::path assetsDir_;
-  unsigned instanceBuffer_ = 0;
   std::map<MeshPrimitive, std::unique_ptr<GpuMesh>> primitives_;
   std::map<std::string, std::unique_ptr<GpuMesh>> files_;
 };

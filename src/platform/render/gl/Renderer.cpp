@@ -4,6 +4,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
+#include "platform/render/gl/FrameVertexBuffer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/OffscreenTarget.h"
@@ -27,6 +28,8 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)) {
   ui_ = std::make_unique<UiPass>(config_.assetsDir / config_.fontFile, header);
   scene_ = std::make_unique<ScenePass>(header);
   meshes_ = std::make_unique<MeshCache>(config_.assetsDir);
+  frame_ = std::make_unique<SceneFrame>();
+  buffer_ = std::make_unique<FrameVertexBuffer>();
 }
 
 Renderer::~Renderer() = default;
@@ -51,13 +54,19 @@ void Renderer::Render(Scene* scene) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!scene) return;
 
-  if (Camera* camera = Camera::Main(*scene)) {
-    SceneFrame frame;
-    frame.SetCamera(*camera, width_, height_);
-    frame.Collect(*scene, *meshes_, stats_);
-    scene_->Draw(frame, *meshes_, stats_);
+  // Everything the frame draws is gathered first and sent in one upload, then drawn.
+  buffer_->Begin();
+  Camera* camera = Camera::Main(*scene);
+  if (camera) {
+    frame_->Begin();
+    frame_->SetCamera(*camera, width_, height_);
+    frame_->Collect(*scene, *meshes_, stats_);
+    scene_->Stage(*frame_, *meshes_, *buffer_);
   }
-  ui_->Draw(*scene, width_, height_, stats_);
+  ui_->Stage(*scene, *buffer_, stats_);
+  buffer_->Upload();
+  if (camera) scene_->Draw(*frame_, *buffer_, stats_);
+  ui_->Draw(width_, height_, *buffer_, stats_);
 }
 
 RgbaImage Renderer::ReadPixels() const {

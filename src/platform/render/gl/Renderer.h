@@ -11,9 +11,11 @@
 namespace rl {
 
 namespace gl {
+class FrameVertexBuffer;
 class MeshCache;
 class ScenePass;
 class UiPass;
+struct SceneFrame;
 }  // namespace gl
 
 struct RendererConfig {
@@ -61,6 +63,9 @@ class Renderer final : public FrameSystem {
   std::unique_ptr<gl::UiPass> ui_;
   std::unique_ptr<gl::ScenePass> scene_;
   std::unique_ptr<gl::MeshCache> meshes_;
+  // Kept from frame to frame, so that a frame allocates nothing once its lists have grown.
+  std::unique_ptr<gl::SceneFrame> frame_;
+  std::unique_ptr<gl::FrameVertexBuffer> buffer_;
 };
 
 }  // namespace rl

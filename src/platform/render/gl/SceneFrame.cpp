@@ -19,13 +19,24 @@ Vec3 ToVec3(const Color& c) {
   return Vec3(c.r, c.g, c.b);
 }
 
-/// Adds a camera-facing quad strip through `points` to `out` as separate triangles, so that
-/// every line and trail of a frame goes into one draw. `widthAt` and `colorAt` take the index.
+void CopyLook(const RenderSettings& from, RenderSettings& to) {
+  to.skyTopColor = from.skyTopColor;
+  to.skyHorizonColor = from.skyHorizonColor;
+  to.ambientColor = from.ambientColor;
+  to.fogColor = from.fogColor;
+  to.fogStart = from.fogStart;
+  to.fogEnd = from.fogEnd;
+  to.groundHeight = from.groundHeight;
+  to.shadowStrength = from.shadowStrength;
+}
+
+}  // namespace
+
 template <class WidthAt, class ColorAt>
-void AddRibbon(const std::vector<Vec3>& points, const Vec3& eye, WidthAt widthAt, ColorAt colorAt,
-               std::vector<RibbonVertex>& out) {
+void SceneFrame::AddRibbon(WidthAt widthAt, ColorAt colorAt) {
+  const std::vector<Vec3>& points = points_;
   if (points.size() < 2) return;
-  std::vector<Vec3> sides(points.size());
+  sides_.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Vec3 prev = points[i > 0 ? i - 1 : i];
     const Vec3 next = points[i + 1 < points.size() ? i + 1 : i];
@@ -33,18 +44,29 @@ void AddRibbon(const std::vector<Vec3>& points, const Vec3& eye, WidthAt widthAt
     if (glm::length(along) < 1e-6f) along = Vec3(1, 0, 0);
     Vec3 side = glm::cross(glm::normalize(along), points[i] - eye);
     if (glm::length(side) < 1e-6f) side = Vec3(0, 1, 0);
-    sides[i] = glm::normalize(side) * (0.5f * widthAt(i));
+    sides_[i] = glm::normalize(side) * (0.5f * widthAt(i));
   }
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const RibbonVertex a{points[i] - sides[i], ToVec4(colorAt(i))};
-    const RibbonVertex b{points[i] + sides[i], ToVec4(colorAt(i))};
-    const RibbonVertex c{points[i + 1] - sides[i + 1], ToVec4(colorAt(i + 1))};
-    const RibbonVertex d{points[i + 1] + sides[i + 1], ToVec4(colorAt(i + 1))};
-    for (const RibbonVertex& v : {a, b, c, c, b, d}) out.push_back(v);
+    const RibbonVertex a{points[i] - sides_[i], ToVec4(colorAt(i))};
+    const RibbonVertex b{points[i] + sides_[i], ToVec4(colorAt(i))};
+    const RibbonVertex c{points[i + 1] - sides_[i + 1], ToVec4(colorAt(i + 1))};
+    const RibbonVertex d{points[i + 1] + sides_[i + 1], ToVec4(colorAt(i + 1))};
+    for (const RibbonVertex& v : {a, b, c, c, b, d}) ribbons.push_back(v);
   }
 }
 
-}  // namespace
+void SceneFrame::Begin() {
+  view = projection = viewProj = Mat4(1.0f);
+  eye = Vec3(0.0f);
+  cameraRight = Vec3(1, 0, 0);
+  cameraUp = Vec3(0, 1, 0);
+  lightDir = kDefaultLightDir;
+  lightColor = Vec3(1.0f);
+  CopyLook(defaultLook_, settings);
+  ribbons.clear();
+  particles.clear();
+  shadows.clear();
+}
 
 void SceneFrame::SetCamera(const Camera& camera, int width, int height) {
   const Transform& t = camera.GetTransform();
@@ -81,15 +103,10 @@ bool SceneFrame::SphereVisible(const Vec3& centre, float radius) const {
 }
 
 void SceneFrame::Collect(Scene& scene, MeshCache& meshes, RenderStats& stats) {
+  // A frame that failed half-way (a bad mesh file) leaves none of its instances behind.
+  meshes.ClearInstances();
   if (auto* look = scene.FindObjectOfType<RenderSettings>(); look && look->Enabled()) {
-    settings.skyTopColor = look->skyTopColor;
-    settings.skyHorizonColor = look->skyHorizonColor;
-    settings.ambientColor = look->ambientColor;
-    settings.fogColor = look->fogColor;
-    settings.fogStart = look->fogStart;
-    settings.fogEnd = look->fogEnd;
-    settings.groundHeight = look->groundHeight;
-    settings.shadowStrength = look->shadowStrength;
+    CopyLook(*look, settings);
   } else if (Camera* camera = Camera::Main(scene)) {
     const Color bg = camera->background;
     settings.skyHorizonColor = bg;
@@ -139,16 +156,14 @@ void SceneFrame::Collect(Scene& scene, MeshCache& meshes, RenderStats& stats) {
       }
     } else if (type.IsA(LineRenderer::StaticType())) {
       auto& line = static_cast<LineRenderer&>(*b);
-      AddRibbon(
-          line.WorldPositions(), eye, [&](std::size_t) { return line.width; },
-          [&](std::size_t) { return line.color; }, ribbons);
+      line.WorldPositions(points_);
+      AddRibbon([&](std::size_t) { return line.width; }, [&](std::size_t) { return line.color; });
     } else if (type.IsA(TrailRenderer::StaticType())) {
       auto& trail = static_cast<TrailRenderer&>(*b);
       const auto& points = trail.Points();
       if (points.size() < 2) continue;
-      std::vector<Vec3> positions;
-      positions.reserve(points.size());
-      for (const auto& p : points) positions.push_back(p.position);
+      points_.clear();
+      for (const auto& p : points) points_.push_back(p.position);
       const double newest = points.back().birth;
       const auto age = [&](std::size_t i) {
         return trail.time > 0.0f
@@ -156,15 +171,14 @@ void SceneFrame::Collect(Scene& scene, MeshCache& meshes, RenderStats& stats) {
                                 1.0f)
                    : 1.0f;
       };
-      AddRibbon(
-          positions, eye, [&](std::size_t i) { return trail.width * (1.0f - age(i)); },
-          [&](std::size_t i) {
-            const float a = age(i);
-            return Color{
-                Lerp(trail.color.r, trail.endColor.r, a), Lerp(trail.color.g, trail.endColor.g, a),
-                Lerp(trail.color.b, trail.endColor.b, a), Lerp(trail.color.a, trail.endColor.a, a)};
-          },
-          ribbons);
+      AddRibbon([&](std::size_t i) { return trail.width * (1.0f - age(i)); },
+                [&](std::size_t i) {
+                  const float a = age(i);
+                  return Color{Lerp(trail.color.r, trail.endColor.r, a),
+                               Lerp(trail.color.g, trail.endColor.g, a),
+                               Lerp(trail.color.b, trail.endColor.b, a),
+                               Lerp(trail.color.a, trail.endColor.a, a)};
+                });
     } else if (type.IsA(ParticleSystem::StaticType())) {
       auto& system = static_cast<ParticleSystem&>(*b);
       for (const auto& p : system.Particles()) {

@@ -31,7 +31,7 @@ inline Vec4 ToVec4(const Color& c) {
 
 /// What one frame of the scene draws, seen from its main camera: the view, the light and the
 /// look, the mesh instances (kept in each mesh of the cache), the lines, trails, particles and
-/// blob shadows.
+/// blob shadows. One lives as long as the renderer, so its lists keep their capacity.
 struct SceneFrame {
   Mat4 view{1.0f};
   Mat4 projection{1.0f};
@@ -39,7 +39,9 @@ struct SceneFrame {
   Vec3 eye{0.0f};
   Vec3 cameraRight{1, 0, 0};
   Vec3 cameraUp{0, 1, 0};
-  Vec3 lightDir = glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+  /// Towards the light, when the scene has none.
+  static inline const Vec3 kDefaultLightDir = glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+  Vec3 lightDir = kDefaultLightDir;
   Vec3 lightColor{1.0f};
   /// The scene's values for this frame; a behaviour of no scene, holding the defaults.
   RenderSettings settings;
@@ -48,6 +50,8 @@ struct SceneFrame {
   std::vector<Sprite> shadows;
   Vec4 planes[6];  ///< the view frustum's planes, normals pointing inwards
 
+  /// Starts a frame: the default light and look, empty lists.
+  void Begin();
   /// The view and projection of `camera` on a target of `width` x `height` pixels.
   void SetCamera(const Camera& camera, int width, int height);
   bool SphereVisible(const Vec3& centre, float radius) const;
@@ -57,6 +61,15 @@ struct SceneFrame {
 
  private:
   void ExtractPlanes();
+  /// Adds a camera-facing quad strip through `points_` to the ribbons as separate triangles, so
+  /// that every line and trail of a frame goes into one draw. `widthAt` and `colorAt` take the
+  /// index.
+  template <class WidthAt, class ColorAt>
+  void AddRibbon(WidthAt widthAt, ColorAt colorAt);
+
+  const RenderSettings defaultLook_;  ///< a behaviour of no scene, holding the defaults
+  std::vector<Vec3> points_;          ///< the ribbon being added, world space
+  std::vector<Vec3> sides_;           ///< half its width across, at each point
 };
 
 }  // namespace rl::gl

@@ -1,15 +1,24 @@
 #include "platform/render/gl/ScenePass.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
-#include <vector>
 
+#include "platform/render/gl/FrameVertexBuffer.h"
 #include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GpuMesh.h"
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/SceneFrame.h"
 #include "platform/render/gl/Shaders.h"
 
 namespace rl::gl {
+namespace {
+
+const void* ByteOffset(std::size_t offset) {
+  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
+}
+
+}  // namespace
 
 ScenePass::ScenePass(const std::string& header)
     : lit_(header, kLitVertex, kLitFragment, "lit"),
@@ -18,43 +27,95 @@ ScenePass::ScenePass(const std::string& header)
       sprite_(header, kSpriteVertex, kSpriteFragment, "sprite") {
   glGenVertexArrays(1, &emptyVao_);
 
+  // The ribbons' and sprites' records come from the frame's buffer, pointed at per draw.
   glGenVertexArrays(1, &ribbonVao_);
   glBindVertexArray(ribbonVao_);
-  glGenBuffers(1, &ribbonBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
-                        reinterpret_cast<const void*>(sizeof(Vec3)));
 
   const float quad[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
   glGenBuffers(1, &quadBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-
   glGenVertexArrays(1, &spriteVao_);
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glGenBuffers(1, &spriteInstances_);
-  glBindBuffer(GL_ARRAY_BUFFER, spriteInstances_);
-  InstanceAttribute(1, 4, sizeof(Sprite), 0);
-  InstanceAttribute(2, 4, sizeof(Sprite), 4);
   glBindVertexArray(0);
 }
 
 ScenePass::~ScenePass() {
-  GLuint buffers[] = {ribbonBuffer_, quadBuffer_, spriteInstances_};
-  glDeleteBuffers(3, buffers);
+  glDeleteBuffers(1, &quadBuffer_);
   GLuint arrays[] = {ribbonVao_, spriteVao_, emptyVao_};
   glDeleteVertexArrays(3, arrays);
 }
 
-void ScenePass::Draw(SceneFrame& frame, MeshCache& meshCache, RenderStats& stats) {
+void ScenePass::Stage(SceneFrame& frame, MeshCache& meshCache, FrameVertexBuffer& buffer) {
+  meshCache.DrawOrder(meshes_);
+  opaque_.clear();
+  transparent_.clear();
+  const Vec3 eye = frame.eye;
+  const auto nearer = [&eye](const MeshInstance& a, const MeshInstance& b) {
+    return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
+  };
+  for (GpuMesh* mesh : meshes_) {
+    if (mesh->opaque.empty()) continue;
+    std::sort(mesh->opaque.begin(), mesh->opaque.end(), nearer);
+    opaque_.push_back(
+        Batch{mesh, buffer.Append(mesh->opaque.data(), mesh->opaque.size()), mesh->opaque.size()});
+    mesh->opaque.clear();
+  }
+  for (GpuMesh* mesh : meshes_) {
+    if (mesh->transparent.empty()) continue;
+    std::sort(mesh->transparent.begin(), mesh->transparent.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Records of 96 bytes follow each other without padding.
+    Batch batch{mesh, 0, mesh->transparent.size()};
+    batch.offset = buffer.Append(&mesh->transparent.front().second, 1);
+    for (std::size_t i = 1; i < mesh->transparent.size(); ++i) {
+      buffer.Append(&mesh->transparent[i].second, 1);
+    }
+    transparent_.push_back(batch);
+    mesh->transparent.clear();
+  }
+  shadows_ = Range{buffer.Append(frame.shadows.data(), frame.shadows.size()), frame.shadows.size()};
+  ribbons_ = Range{buffer.Append(frame.ribbons.data(), frame.ribbons.size()), frame.ribbons.size()};
+  particles_ =
+      Range{buffer.Append(frame.particles.data(), frame.particles.size()), frame.particles.size()};
+}
+
+void ScenePass::DrawBatches(const std::vector<Batch>& batches, unsigned buffer,
+                            RenderStats& stats) const {
+  for (const Batch& batch : batches) {
+    batch.mesh->BindInstances(buffer, batch.offset);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
+    stats.meshInstances += static_cast<int>(batch.count);
+    stats.triangles += static_cast<int>(batch.count) * batch.mesh->indexCount / 3;
+  }
+}
+
+void ScenePass::DrawSprites(const SceneFrame& frame, Range sprites, unsigned buffer, Vec3 right,
+                            Vec3 up, float hardness, RenderStats& stats) const {
+  if (sprites.count == 0) return;
+  glUseProgram(sprite_.Id());
+  glUniformMatrix4fv(sprite_.At("u_viewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+  glUniform3f(sprite_.At("u_right"), right.x, right.y, right.z);
+  glUniform3f(sprite_.At("u_up"), up.x, up.y, up.z);
+  glUniform1f(sprite_.At("u_hardness"), hardness);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  InstanceAttributes(1, 2, sizeof(Sprite), sprites.offset);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.count));
+  ++stats.drawCalls;
+}
+
+void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuffer,
+                     RenderStats& stats) {
   const auto& s = frame.settings;
   const Vec2 fog(s.fogStart, s.fogEnd);
+  const unsigned buffer = frameBuffer.Id();
 
   // Opaque meshes, one instanced draw per shape.
   glDisable(GL_BLEND);
@@ -74,29 +135,7 @@ void ScenePass::Draw(SceneFrame& frame, MeshCache& meshCache, RenderStats& stats
   glUniform3f(lit_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
   glUniform3f(lit_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
   glUniform2f(lit_.At("u_fog"), fog.x, fog.y);
-
-  const std::vector<GpuMesh*> meshes = meshCache.DrawOrder();
-  const Vec3 eye = frame.eye;
-  const auto nearer = [&eye](const MeshInstance& a, const MeshInstance& b) {
-    return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
-  };
-  const auto drawInstances = [&](GpuMesh& mesh, const MeshInstance* data, std::size_t count) {
-    if (count == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, meshCache.InstanceBuffer());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), data,
-                 GL_STREAM_DRAW);
-    glBindVertexArray(mesh.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    ++stats.drawCalls;
-    stats.meshInstances += static_cast<int>(count);
-    stats.triangles += static_cast<int>(count) * mesh.indexCount / 3;
-  };
-  for (GpuMesh* mesh : meshes) {
-    std::sort(mesh->opaque.begin(), mesh->opaque.end(), nearer);
-    drawInstances(*mesh, mesh->opaque.data(), mesh->opaque.size());
-    mesh->opaque.clear();
-  }
+  DrawBatches(opaque_, buffer, stats);
 
   // The sky after the opaque meshes, at the far plane: only the pixels they left uncovered are
   // shaded, which matters on a software rasteriser where the ground covers half the screen.
@@ -118,53 +157,30 @@ void ScenePass::Draw(SceneFrame& frame, MeshCache& meshCache, RenderStats& stats
   glDisable(GL_CULL_FACE);
 
   // Blob shadows on the ground, over the opaque scene but hidden by what stands in front.
-  const auto drawSprites = [&](const std::vector<Sprite>& sprites, Vec3 right, Vec3 up,
-                               float hardness) {
-    if (sprites.empty()) return;
-    glUseProgram(sprite_.Id());
-    glUniformMatrix4fv(sprite_.At("u_viewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
-    glUniform3f(sprite_.At("u_right"), right.x, right.y, right.z);
-    glUniform3f(sprite_.At("u_up"), up.x, up.y, up.z);
-    glUniform1f(sprite_.At("u_hardness"), hardness);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(Sprite)),
-                 sprites.data(), GL_STREAM_DRAW);
-    glBindVertexArray(spriteVao_);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.size()));
-    ++stats.drawCalls;
-  };
-  drawSprites(frame.shadows, Vec3(1, 0, 0), Vec3(0, 0, 1), 0.0f);
+  DrawSprites(frame, shadows_, buffer, Vec3(1, 0, 0), Vec3(0, 0, 1), 0.0f, stats);
 
   // Transparent meshes, far to near within each shape.
   glUseProgram(lit_.Id());
-  for (GpuMesh* mesh : meshes) {
-    if (mesh->transparent.empty()) continue;
-    std::sort(mesh->transparent.begin(), mesh->transparent.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<MeshInstance> sorted;
-    sorted.reserve(mesh->transparent.size());
-    for (const auto& [distance, instance] : mesh->transparent) sorted.push_back(instance);
-    drawInstances(*mesh, sorted.data(), sorted.size());
-    mesh->transparent.clear();
-  }
+  DrawBatches(transparent_, buffer, stats);
 
-  if (!frame.ribbons.empty()) {
+  if (ribbons_.count > 0) {
     glUseProgram(ribbon_.Id());
     glUniformMatrix4fv(ribbon_.At("u_viewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     glUniform3f(ribbon_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
     glUniform3f(ribbon_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
     glUniform2f(ribbon_.At("u_fog"), fog.x, fog.y);
-    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(frame.ribbons.size() * sizeof(RibbonVertex)),
-                 frame.ribbons.data(), GL_STREAM_DRAW);
     glBindVertexArray(ribbonVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.ribbons.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                          ByteOffset(ribbons_.offset));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                          ByteOffset(ribbons_.offset + sizeof(Vec3)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbons_.count));
     ++stats.drawCalls;
   }
 
-  stats.particles = static_cast<int>(frame.particles.size());
-  drawSprites(frame.particles, frame.cameraRight, frame.cameraUp, 1.0f);
+  stats.particles = static_cast<int>(particles_.count);
+  DrawSprites(frame, particles_, buffer, frame.cameraRight, frame.cameraUp, 1.0f, stats);
   glDepthMask(GL_TRUE);
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/ShaderProgram.h"
 
 namespace rl::gl {
 
+class FrameVertexBuffer;
 class MeshCache;
+struct GpuMesh;
 struct SceneFrame;
 
 /// Draws one collected scene frame into the bound framebuffer: opaque meshes near to far, the
@@ -20,15 +25,35 @@ class ScenePass {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  /// Draws `frame` and empties the instance lists it left in `meshes`.
-  void Draw(SceneFrame& frame, MeshCache& meshes, RenderStats& stats);
+  /// Puts the frame's instances in drawing order and adds every record it draws to `buffer`,
+  /// before the buffer's upload; empties the meshes' instance lists.
+  void Stage(SceneFrame& frame, MeshCache& meshes, FrameVertexBuffer& buffer);
+  /// Draws what Stage gathered from the uploaded `buffer`.
+  void Draw(const SceneFrame& frame, const FrameVertexBuffer& buffer, RenderStats& stats);
 
  private:
+  struct Batch {
+    const GpuMesh* mesh = nullptr;
+    std::size_t offset = 0;  ///< bytes into the frame's buffer
+    std::size_t count = 0;
+  };
+  struct Range {
+    std::size_t offset = 0;  ///< bytes into the frame's buffer
+    std::size_t count = 0;
+  };
+  void DrawBatches(const std::vector<Batch>& batches, unsigned buffer, RenderStats& stats) const;
+  void DrawSprites(const SceneFrame& frame, Range sprites, unsigned buffer, Vec3 right, Vec3 up,
+                   float hardness, RenderStats& stats) const;
+
   ShaderProgram lit_, sky_, ribbon_, sprite_;
   unsigned emptyVao_ = 0;
-  unsigned ribbonVao_ = 0, ribbonBuffer_ = 0;
+  unsigned ribbonVao_ = 0;
   unsigned quadBuffer_ = 0;
-  unsigned spriteVao_ = 0, spriteInstances_ = 0;
+  unsigned spriteVao_ = 0;
+  // What Stage gathered for Draw; kept from frame to frame for their capacity.
+  std::vector<GpuMesh*> meshes_;
+  std::vector<Batch> opaque_, transparent_;
+  Range shadows_, ribbons_, particles_;
 };
 
 }  // namespace rl::gl

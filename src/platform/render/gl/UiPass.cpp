@@ -1,26 +1,15 @@
 #include "platform/render/gl/UiPass.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/render/gl/FrameVertexBuffer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GpuMesh.h"
 #include "platform/render/gl/SceneFrame.h"
 #include "platform/render/gl/Shaders.h"
-#include "platform/ui/UiSystem.h"
 
 namespace rl::gl {
-namespace {
-
-struct UiInstance {
-  Vec4 rect;
-  Vec4 color;
-  Vec4 uv;
-  Vec4 params;
-};
-
-}  // namespace
 
 UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
     : font_(fontFile), program_(header, kUiVertex, kUiFragment, "ui") {
@@ -28,17 +17,12 @@ UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
   const float unit[] = {0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1};
   GLuint unitBuffer = 0;
   glGenBuffers(1, &unitBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, unitBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, unitBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glGenBuffers(1, &instances_);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  for (GLuint i = 0; i < 4; ++i) {
-    InstanceAttribute(1 + i, 4, sizeof(UiInstance), static_cast<int>(i) * 4);
-  }
   glBindVertexArray(0);
   // The vertex array keeps the buffer alive; the name is no longer needed here.
   glDeleteBuffers(1, &unitBuffer);
@@ -52,26 +36,48 @@ UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  // Room for an overlay's texts with every panel shown, so the first showing of a panel does
+  // not allocate in its frame.
+  constexpr std::size_t kTexts = 32, kCharacters = 48;
+  layouts_.resize(kTexts);
+  for (TextLayout& layout : layouts_) {
+    layout.text.reserve(kCharacters);
+    layout.glyphs.reserve(kCharacters);
+  }
+  items_.reserve(128);
+  quads_.reserve(256);
 }
 
 UiPass::~UiPass() {
-  glDeleteBuffers(1, &instances_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteTextures(1, &fontTexture_);
 }
 
-void UiPass::Draw(Scene& scene, int width, int height, RenderStats& stats) {
-  const UiSystem* ui = scene.FindSystem<UiSystem>();
-  if (!ui) return;
-  const std::vector<UiDrawItem> items = ui->CollectDrawList();
-  if (items.empty()) return;
-  std::vector<UiInstance> quads;
-  quads.reserve(items.size() * 2);
+const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, std::string_view text,
+                                                float fontSize, Vec2 origin) {
+  if (slot >= layouts_.size()) layouts_.resize(slot + 1);
+  TextLayout& layout = layouts_[slot];
+  if (layout.text != text || layout.fontSize != fontSize || layout.origin != origin) {
+    layout.text.assign(text);
+    layout.fontSize = fontSize;
+    layout.origin = origin;
+    font_.Layout(text, fontSize, origin, layout.glyphs);
+  }
+  return layout.glyphs;
+}
+
+void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) {
+  items_.clear();
+  quads_.clear();
+  if (const UiSystem* ui = scene.FindSystem<UiSystem>()) ui->CollectDrawList(items_);
+  if (items_.empty()) return;
   const auto shape = [&](const Rect& r, const Color& c, float radius) {
     if (r.max.x <= r.min.x || r.max.y <= r.min.y || c.a <= 0.0f) return;
-    quads.push_back(UiInstance{Vec4(r.min, r.max), ToVec4(c), Vec4(0.0f), Vec4(radius, 0, 0, 0)});
+    quads_.push_back(Instance{Vec4(r.min, r.max), ToVec4(c), Vec4(0.0f), Vec4(radius, 0, 0, 0)});
   };
-  for (const UiDrawItem& item : items) {
+  std::size_t texts = 0;
+  for (const UiDrawItem& item : items_) {
     switch (item.kind) {
       case UiDrawItem::Kind::Image:
         shape(item.rect, item.color, item.cornerRadius);
@@ -92,16 +98,20 @@ void UiPass::Draw(Scene& scene, int width, int height, RenderStats& stats) {
         // Capitals and lower case centred on the rectangle's middle line.
         const float baseline =
             item.rect.Center().y - (font_.Ascent() - font_.Descent()) * 0.5f * item.fontSize;
-        for (const Font::Quad& q : font_.Layout(item.text, item.fontSize, Vec2(x, baseline))) {
-          quads.push_back(UiInstance{Vec4(q.min, q.max), ToVec4(item.color), Vec4(q.uvMin, q.uvMax),
-                                     Vec4(0, 1, 0, 0)});
+        for (const Font::Quad& q : GlyphsOf(texts++, item.text, item.fontSize, Vec2(x, baseline))) {
+          quads_.push_back(Instance{Vec4(q.min, q.max), ToVec4(item.color), Vec4(q.uvMin, q.uvMax),
+                                    Vec4(0, 1, 0, 0)});
         }
         break;
       }
     }
   }
-  stats.uiItems = static_cast<int>(items.size());
-  if (quads.empty()) return;
+  stats.uiItems = static_cast<int>(items_.size());
+  offset_ = buffer.Append(quads_.data(), quads_.size());
+}
+
+void UiPass::Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats) {
+  if (quads_.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -112,11 +122,10 @@ void UiPass::Draw(Scene& scene, int width, int height, RenderStats& stats) {
   glUniform1i(program_.At("u_atlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(UiInstance)),
-               quads.data(), GL_STREAM_DRAW);
   glBindVertexArray(vao_);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads.size()));
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
+  InstanceAttributes(1, 4, sizeof(Instance), offset_);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads_.size()));
   ++stats.drawCalls;
   glDepthMask(GL_TRUE);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/render/Font.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/ShaderProgram.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rl {
 class Scene;
 }
 
 namespace rl::gl {
+
+class FrameVertexBuffer;
 
 /// Draws a scene's user interface over whatever is in the bound framebuffer: panels with round
 /// corners, progress bars and text, all in one instanced draw, in the interface's own order.
@@ -23,14 +28,41 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  /// `width` x `height`: the target in pixels, which the interface's rectangles are in.
-  void Draw(Scene& scene, int width, int height, RenderStats& stats);
+  /// Gathers the interface of `scene` (none without a UI system) and adds its quads to `buffer`,
+  /// before the buffer's upload.
+  void Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats);
+  /// Draws what Stage gathered from the uploaded `buffer`; `width` x `height`: the target in
+  /// pixels, which the interface's rectangles are in.
+  void Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats);
 
  private:
+  /// One quad as the shader reads it.
+  struct Instance {
+    Vec4 rect;  ///< min x, min y, max x, max y in pixels, y up
+    Vec4 color;
+    Vec4 uv;      ///< atlas min u, min v, max u, max v
+    Vec4 params;  ///< corner radius in pixels, mode (0 shape, 1 glyph)
+  };
+  /// One text of the frame's list, laid out when it last changed.
+  struct TextLayout {
+    std::string text;
+    float fontSize = 0.0f;
+    Vec2 origin{0.0f};
+    std::vector<Font::Quad> glyphs;
+  };
+  const std::vector<Font::Quad>& GlyphsOf(std::size_t slot, std::string_view text, float fontSize,
+                                          Vec2 origin);
+
   Font font_;
   ShaderProgram program_;
-  unsigned vao_ = 0, instances_ = 0;
+  unsigned vao_ = 0;
   unsigned fontTexture_ = 0;
+  // Kept from frame to frame for their capacity; the n-th text of a frame reuses the n-th
+  // layout, so an unchanged interface lays out nothing.
+  std::vector<UiDrawItem> items_;
+  std::vector<Instance> quads_;
+  std::vector<TextLayout> layouts_;
+  std::size_t offset_ = 0;  ///< the quads' bytes into the frame's buffer
 };
 
 }  // namespace rl::gl

@@ -1,0 +1,190 @@
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/RegisterGame.h"
+#include "game/flow/GameController.h"
+#include "game/flow/UIManager.h"
+#include "game/progress/SaveSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FrameSystem.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/host/FrameLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/InputScript.h"
+#include "platform/input/Input.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/Renderer.h"
+#include "support/CountingAllocator.h"
+
+namespace rl {
+namespace {
+
+/// The preloaded malloc counter (bench/support), when the benchmark runs under it.
+struct MallocCounter {
+  long (*count)() = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "rl_malloc_count"));
+  long long (*bytes)() =
+      reinterpret_cast<long long (*)()>(dlsym(RTLD_DEFAULT, "rl_malloc_bytes"));
+  long Now() const { return count ? count() : 0; }
+  long long Bytes() const { return bytes ? bytes() : 0; }
+};
+
+/// Marks where the render stage begins and ends: engine systems run in the order they were
+/// made, so one made before the renderer and one after bracket it.
+struct Mark {
+  long news = 0, mallocs = 0;
+};
+class RenderStageStart final : public FrameSystem {
+ public:
+  Mark mark;
+  const MallocCounter* counter = nullptr;
+  void OnRender(Scene*) override { mark = {test::AllocationCount(), counter->Now()}; }
+};
+class RenderStageEnd final : public FrameSystem {
+ public:
+  Mark mark;
+  const MallocCounter* counter = nullptr;
+  void OnRender(Scene*) override { mark = {test::AllocationCount(), counter->Now()}; }
+};
+
+/// What one frame allocated.
+struct FrameCount {
+  long ours = 0;    ///< operator new, the whole frame
+  long others = 0;  ///< malloc outside the render stage not through operator new (Bullet)
+  long driver = 0;  ///< malloc in the render stage and the frame's finish, not through new
+  long long bytes = 0;  ///< everything the frame allocated, all of the above
+};
+
+bool PanelShown() {
+  const game::UIManager* ui = game::UIManager::Instance;
+  if (!ui) return false;
+  for (const Ref<SceneObject>* panel : {&ui->endLevelPanel, &ui->restartPanel}) {
+    if (const SceneObject* p = panel->Get(); p && p->ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
+/// The shipped game on its heaviest level, as a player starts it: the progress file says level 6,
+/// the game boots, a tap starts the level. Counted: every frame from two seconds after the tap
+/// until the end-of-level panel shows (the blast, the people thrown, the ragdolls), then the
+/// panel's first three seconds. Run under LD_PRELOAD=.../librl_counting_malloc.so to count the
+/// driver's allocations too; RL_FRAME_ALLOCATIONS=1 prints every frame's counts.
+void BM_Level6FrameAllocations(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 16 / 9;
+  const MallocCounter counter;
+  for (auto _ : state) {
+    HeadlessHost host(width, height, 1);
+    EngineConfig config;
+    config.assetsDir = RL_ASSETS_DIR;
+    config.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench-level6";
+    std::filesystem::remove_all(config.dataDir);
+    std::filesystem::create_directories(config.dataDir);
+    config.clock = std::make_unique<ManualClock>(1.0f / 60.0f);
+    Engine engine(std::move(config));
+    game::SaveSystem::SavePlayerData(engine, game::PlayerData{133800000000000000, 1, 6});
+    engine.GetSystem<Input>().SetScreenSize(host.DrawableSize());
+    game::RegisterGameBehaviours(engine.Registry());
+    auto& start = engine.GetSystem<RenderStageStart>();
+    start.counter = &counter;
+    RendererConfig renderConfig;
+    renderConfig.assetsDir = RL_ASSETS_DIR;
+    Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+    auto& end = engine.GetSystem<RenderStageEnd>();
+    end.counter = &counter;
+
+    constexpr std::int64_t kTapFrame = 200;
+    InputScript script;
+    script.screenSize = host.DrawableSize();
+    const Vec2 centre = host.DrawableSize() * 0.5f;
+    script.events.push_back(
+        {kTapFrame, ScriptEvent::Type::PointerDown, ScriptEvent::Device::Touch, 0, centre});
+    script.events.push_back(
+        {kTapFrame + 2, ScriptEvent::Type::PointerUp, ScriptEvent::Device::Touch, 0, centre});
+    InputScriptPlayer player(std::move(script), "level 6 tap");
+    FrameLoopConfig loopConfig;
+    FrameLoop loop(engine, host, renderer, loopConfig);
+    loop.SetPlayer(&player);
+    engine.LoadScene(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
+
+    const bool trace = std::getenv("RL_FRAME_ALLOCATIONS") != nullptr;
+    std::vector<FrameCount> accident, panel;
+    std::int64_t panelFrom = -1;
+    constexpr std::int64_t kPanelFrames = 180;
+    constexpr std::int64_t kGiveUp = kTapFrame + 60 * 60;
+    for (std::int64_t frame = 1; frame <= kGiveUp; ++frame) {
+      const Mark before{test::AllocationCount(), counter.Now()};
+      const long long bytesBefore = counter.Bytes();
+      loop.Tick();
+      gl::glFinish();
+      const Mark after{test::AllocationCount(), counter.Now()};
+      FrameCount c;
+      c.bytes = counter.Bytes() - bytesBefore;
+      c.ours = after.news - before.news;
+      const long renderNews = end.mark.news - start.mark.news;
+      const long renderMallocs = end.mark.mallocs - start.mark.mallocs;
+      const long finishMallocs = after.mallocs - end.mark.mallocs;
+      const long finishNews = after.news - end.mark.news;
+      if (counter.count) {
+        c.driver = (renderMallocs - renderNews) + (finishMallocs - finishNews);
+        c.others = (after.mallocs - before.mallocs) - (after.news - before.news) - c.driver;
+      }
+      if (panelFrom < 0 && frame > kTapFrame && PanelShown()) panelFrom = frame;
+      if (panelFrom >= 0) {
+        if (frame >= panelFrom + kPanelFrames) break;
+        panel.push_back(c);
+      } else if (frame >= kTapFrame + 120) {
+        accident.push_back(c);
+      }
+      if (trace && frame >= kTapFrame + 120) {
+        std::fprintf(stderr, "frame %lld%s: ours %ld, others %ld, driver %ld, %lld bytes\n",
+                     static_cast<long long>(frame), panelFrom >= 0 ? " (panel)" : "", c.ours,
+                     c.others, c.driver, c.bytes);
+      }
+    }
+    if (panelFrom < 0) {
+      state.SkipWithError("no end-of-level panel within a minute of the tap");
+      return;
+    }
+    const auto report = [&](const char* name, const std::vector<FrameCount>& frames) {
+      double ours = 0, others = 0, driver = 0, bytes = 0;
+      long oursMax = 0, allMax = 0;
+      for (const FrameCount& c : frames) {
+        ours += c.ours;
+        others += c.others;
+        driver += c.driver;
+        bytes += static_cast<double>(c.bytes);
+        oursMax = std::max(oursMax, c.ours + c.others);
+        allMax = std::max(allMax, c.ours + c.others + c.driver);
+      }
+      const double n = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
+      const std::string prefix(name);
+      state.counters[prefix + "Frames"] = static_cast<double>(frames.size());
+      state.counters[prefix + "OursPerFrame"] = (ours + others) / n;
+      state.counters[prefix + "OursMax"] = static_cast<double>(oursMax);
+      if (counter.count) {
+        state.counters[prefix + "DriverPerFrame"] = driver / n;
+        state.counters[prefix + "AllMax"] = static_cast<double>(allMax);
+        state.counters[prefix + "KBPerFrame"] = bytes / n / 1024.0;
+      }
+    };
+    report("accident", accident);
+    report("panel", panel);
+  }
+}
+BENCHMARK(BM_Level6FrameAllocations)
+    ->Arg(540)
+    ->ArgName("width")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace rl

@@ -1,0 +1,109 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <AL/alext.h>
+#endif
+
+namespace rl {
+
+AudioDevice::AudioDevice(AudioOutput wanted) {
+  if (wanted == AudioOutput::Silent) return;
+  ALCdevice* device = nullptr;
+  const ALCint* attributes = nullptr;
+#ifdef __EMSCRIPTEN__
+  if (wanted == AudioOutput::Loopback) {
+    Fail("a browser has no loopback device");
+    return;
+  }
+  device = alcOpenDevice(nullptr);
+#else
+  const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                       ALC_STEREO_SOFT,
+                                       ALC_FORMAT_TYPE_SOFT,
+                                       ALC_SHORT_SOFT,
+                                       ALC_FREQUENCY,
+                                       kMixRate,
+                                       0};
+  if (wanted == AudioOutput::Loopback) {
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+      Fail("this OpenAL has no loopback device (ALC_SOFT_loopback)");
+      return;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    render_ = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+    device = open != nullptr ? open(nullptr) : nullptr;
+    attributes = loopbackAttributes;
+  } else {
+    device = alcOpenDevice(nullptr);
+  }
+#endif
+  if (device == nullptr) {
+    Fail("no sound device could be opened");
+    return;
+  }
+  device_ = device;
+  ALCcontext* context = alcCreateContext(device, attributes);
+  if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+    if (context != nullptr) alcDestroyContext(context);
+    Fail("the sound device refused a context");
+    return;
+  }
+  context_ = context;
+  output_ = wanted;
+}
+
+AudioDevice::~AudioDevice() {
+  if (context_ != nullptr) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+  }
+  if (device_ != nullptr) alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+void AudioDevice::Fail(std::string problem) {
+  if (device_ != nullptr) alcCloseDevice(static_cast<ALCdevice*>(device_));
+  device_ = nullptr;
+  render_ = nullptr;
+  output_ = AudioOutput::Silent;
+  problem_ = std::move(problem);
+}
+
+std::string AudioDevice::Description() const {
+  if (!Live())
+    return "sound: none (" + (problem_.empty() ? std::string("switched off") : problem_) + ")";
+  const char* vendor = alGetString(AL_RENDERER);
+  const char* version = alGetString(AL_VERSION);
+  return std::string("sound: ") + (output_ == AudioOutput::Loopback ? "loopback mix, " : "") +
+         (vendor != nullptr ? vendor : "OpenAL") + " " + (version != nullptr ? version : "");
+}
+
+void AudioDevice::Render(int frames, std::vector<std::int16_t>& out) {
+  if (output_ != AudioOutput::Loopback || render_ == nullptr || frames <= 0) return;
+#ifndef __EMSCRIPTEN__
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(frames) * 2);
+  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(static_cast<ALCdevice*>(device_),
+                                                    out.data() + at, frames);
+#endif
+}
+
+void AudioDevice::Resume() {
+#ifdef __EMSCRIPTEN__
+  // Emscripten's OpenAL keeps one Web Audio context per OpenAL context.
+  EM_ASM({
+    if (typeof AL == = "undefined" || !AL.contexts) return;
+    for (const id in AL.contexts) {
+      const ctx = AL.contexts[id];
+      if (ctx&& ctx.audioCtx&& ctx.audioCtx.state != = "running") ctx.audioCtx.resume();
+    }
+  });
+#endif
+}
+
+}  // namespace rl

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace rl {
+
+class BehaviourRegistry;
+
+void RegisterAudioBehaviours(BehaviourRegistry& registry);
+
+}  // namespace rl

@@ -1,0 +1,20 @@
+#include "platform/audio/SoundName.h"
+
+#include "platform/audio/SoundLibrary.h"
+
+namespace rl {
+
+void FieldTraits<SoundName>::Read(const nlohmann::json& value, SoundName& out,
+                                  FieldReader& reader) {
+  if (!value.is_string())
+    reader.Fail("expected a sound name, got " + std::string(value.type_name()));
+  const std::string name = value.get<std::string>();
+  if (!name.empty() && !SoundLibrary::Knows(name)) {
+    std::string known;
+    for (const std::string& n : SoundLibrary::Names()) known += (known.empty() ? "" : ", ") + n;
+    reader.Fail("no sound is called \"" + name + "\" (there are " + known + ")");
+  }
+  out.name = name;
+}
+
+}  // namespace rl

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/FieldTraits.h"
+
+namespace rl {
+
+/// The name of one of the game's sounds in level, scene and prefab data. A name no recipe has
+/// fails when the file is read; an empty name means no sound.
+struct SoundName {
+  std::string name;
+
+  bool Empty() const { return name.empty(); }
+};
+
+template <>
+struct FieldTraits<SoundName> {
+  static void Read(const nlohmann::json& value, SoundName& out, FieldReader& reader);
+  static void Copy(const SoundName& source, SoundName& target, const CopyMap&) { target = source; }
+};
+
+}  // namespace rl

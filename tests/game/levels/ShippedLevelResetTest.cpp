@@ -1,0 +1,103 @@
+// Every shipped level restarts to the state it began in: what the accident moved, the people it
+// threw, the obstacles it pushed or set off and the enemies it killed are all back in place.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "game/RegisterGame.h"
+#include "game/common/GameEvent.h"
+#include "game/flow/GameController.h"
+#include "game/input/SwipeManager.h"
+#include "game/levels/LevelManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Scene.h"
+#include "support/TestEngine.h"
+
+namespace rl::test {
+namespace {
+
+using game::GameController;
+using game::GameEvent;
+using game::LevelManager;
+
+int ShippedLevelCount() {
+  int n = 0;
+  while (std::filesystem::exists(std::filesystem::path(RL_ASSETS_DIR) / "levels" /
+                                 ("AccidentLevel" + std::to_string(n + 1) + ".json"))) {
+    ++n;
+  }
+  return n;
+}
+
+struct Fnv {
+  std::uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+};
+
+/// Name, active flag and local pose (to a thousandth of a unit: a crate at rest on the ground
+/// creeps by a millionth while it settles) of an object and its descendants. Below an animated
+/// body only the body's own pose counts: its bones follow the animation clock, which a restart
+/// rightly does not rewind.
+void Hash(const SceneObject& object, Fnv& fnv) {
+  fnv.Bytes(object.Name().data(), object.Name().size());
+  const unsigned char active = object.ActiveSelf() ? 1 : 0;
+  fnv.Bytes(&active, 1);
+  const Transform& t = object.GetTransform();
+  const Quat& q = t.LocalRotation();
+  for (float v :
+       {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z, q.w, q.x, q.y, q.z}) {
+    const auto thousandths = static_cast<std::int64_t>(std::lround(v * 1000.0f));
+    fnv.Bytes(&thousandths, sizeof thousandths);
+  }
+  if (object.GetComponent<Animator>() != nullptr) return;
+  for (const auto& child : object.Children()) Hash(*child, fnv);
+}
+
+/// The live level and the pooled enemies, which live at the scene's root.
+std::uint64_t LevelHash(Scene& scene) {
+  Fnv fnv;
+  Hash(*LevelManager::Instance->CurrentLevelInstance(), fnv);
+  for (const auto& root : scene.Roots()) {
+    if (root->CompareTag("EnemyOrange") || root->CompareTag("EnemyRed")) Hash(*root, fnv);
+  }
+  return fnv.h;
+}
+
+TEST(ShippedLevelReset, AFailedTryAndARestartGiveBackTheLevelAsItWasLoaded) {
+  const int count = ShippedLevelCount();
+  ASSERT_GE(count, 1);
+  for (int level = 1; level <= count; ++level) {
+    SCOPED_TRACE("AccidentLevel" + std::to_string(level));
+    TestEngine t(1.0f / 60.0f, RL_ASSETS_DIR);
+    game::RegisterGameBehaviours(t.engine->Registry());
+    t.engine->LoadScene("MainScene");
+    t.Frames(2);
+    LevelManager::Instance->LoadLevel(level);
+    GameController::Instance->ResetLevel();
+    // Long enough for the people's delayed reset, a thrown body's blend back and the pool.
+    constexpr int kSettle = 90;
+    t.Frames(kSettle);
+    const std::uint64_t loaded = LevelHash(t.CurrentScene());
+
+    bool died = false;
+    const SubscriptionId events = GameController::OnGameEvent.Subscribe(
+        [&](GameEvent e) { died = died || e == GameEvent::PlayerDie; });
+    game::SwipeManager::OnSwipe.Raise(game::SwipeManager::SwipeAction{{}, 0, true});
+    for (int frame = 0; frame < 60 * 60 && !died; ++frame) t.Frames(1);
+    GameController::OnGameEvent.Unsubscribe(events);
+    ASSERT_TRUE(died) << "nobody acted, yet nobody was hit";
+    t.Frames(120);  // the accident plays on after the hit
+
+    GameController::Instance->RestartButtonMenu();
+    t.Frames(kSettle);
+    EXPECT_EQ(LevelHash(t.CurrentScene()), loaded);
+  }
+}
+
+}  // namespace
+}  // namespace rl::test
