@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "game/RegisterGame.h"
+#include "game/levels/AssetChecker.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/AssetError.h"
@@ -194,6 +195,18 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
 }
 
 }  // namespace
+
+int CheckAssets(const Options& options, std::FILE* out) {
+  const std::filesystem::path assets = options.assetsDir.value_or(RL_ASSETS_DIR);
+  game::AssetChecker checker(assets);
+  const std::vector<game::AssetProblem> problems = checker.Check();
+  for (const game::AssetProblem& problem : problems) {
+    std::fprintf(out, "%s\n", problem.ToString().c_str());
+  }
+  std::fprintf(out, "%s: %d files checked, %zu problems\n", assets.string().c_str(),
+               checker.FilesChecked(), problems.size());
+  return problems.empty() ? 0 : 1;
+}
 
 RunResult RunGame(const Options& options, const RunHooks& hooks) {
   try {

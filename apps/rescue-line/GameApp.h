@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,9 @@ struct RunHooks {
 /// starts the boot scene (else the main scene), plays or records input, writes screenshots, and
 /// at the end of a headless run prints the hash of every transform.
 RunResult RunGame(const Options& options, const RunHooks& hooks = {});
+
+/// Checks the assets (--assets-dir, else the game's own), prints every problem to `out` and
+/// returns the exit code: 0 when there is none, 1 otherwise.
+int CheckAssets(const Options& options, std::FILE* out);
 
 }  // namespace rl::app

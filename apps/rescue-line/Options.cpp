@@ -55,7 +55,10 @@ const char* UsageText() {
          "  --audio-out FILE       headless: mix the run's sound into the WAV file FILE\n"
          "  --data-dir DIR         folder for the progress file and the log file\n"
          "  --assets-dir DIR       folder the game's assets are read from\n"
-         "  --scene NAME           start in this scene instead of the boot scene\n";
+         "  --scene NAME           start in this scene instead of the boot scene\n"
+         "  --check-assets         check every scene, prefab and level (of --assets-dir) for\n"
+         "                         what the game needs of them, print each problem, and exit\n"
+         "                         with 1 if there is any\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -70,6 +73,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--check-assets") {
+      options.checkAssets = true;
     } else if (arg == "--data-dir") {
       options.dataDir = value();
     } else if (arg == "--assets-dir") {

@@ -11,6 +11,7 @@ namespace rl::app {
 struct Options {
   bool help = false;
   bool headless = false;
+  bool checkAssets = false;  ///< check the assets instead of playing
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   int width = 540;   ///< pixels (headless) or window points

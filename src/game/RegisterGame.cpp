@@ -19,6 +19,7 @@
 #include "game/levels/CheckForCameraBlending.h"
 #include "game/levels/IgnoreLookAtExtension.h"
 #include "game/levels/LevelCue.h"
+#include "game/levels/LevelDressing.h"
 #include "game/levels/LevelManager.h"
 #include "game/obstacles/RegisterObstacles.h"
 #include "game/path/CurvePathController.h"
@@ -70,6 +71,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<LevelManager>();
   registry.Register<LevelCue>();
   LevelCue::RegisterActions();
+  registry.Register<LevelDressing>();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();
   registry.Register<AmplitudeManager>();

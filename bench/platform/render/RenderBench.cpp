@@ -183,6 +183,47 @@ void BM_RenderGameFrame540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGameFrame540x960)->Unit(benchmark::kMillisecond);
 
+/// The shipped first level's frame with its world (the scenery set around the play area) and,
+/// in the same run, with the world switched off: what the scenery costs per frame.
+void BM_RenderShippedLevelWorld540x960(benchmark::State& state) {
+  const bool withWorld = state.range(0) != 0;
+  HeadlessHost host(540, 960, 1);
+  EngineConfig engineConfig;
+  engineConfig.assetsDir = RL_ASSETS_DIR;
+  engineConfig.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench-world";
+  std::filesystem::remove_all(engineConfig.dataDir);
+  std::filesystem::create_directories(engineConfig.dataDir);
+  Engine engine(std::move(engineConfig));
+  engine.GetSystem<Input>().SetScreenSize(Vec2(540, 960));
+  game::RegisterGameBehaviours(engine.Registry());
+  RendererConfig config;
+  config.assetsDir = RL_ASSETS_DIR;
+  Renderer& renderer = engine.GetSystem<Renderer>(config);
+  renderer.SetTarget(host.Framebuffer(), 540, 960);
+  engine.LoadScene("MainScene");
+  engine.RunFrames(300);
+  SceneObject* world = engine.ActiveScene()->Find("AccidentLevel1/World");
+  if (world == nullptr) {
+    state.SkipWithError("the first level has no World");
+    return;
+  }
+  world->SetActive(withWorld);
+  engine.RunFrames(1);
+  for (auto _ : state) {
+    renderer.Render(engine.ActiveScene());
+    gl::glFinish();
+  }
+  const RenderStats& s = renderer.LastFrameStats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["meshes"] = s.meshInstances;
+  state.counters["triangles"] = s.triangles;
+}
+BENCHMARK(BM_RenderShippedLevelWorld540x960)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("world")
+    ->Unit(benchmark::kMillisecond);
+
 /// From nothing to the first rendered frame of the real game, as `rescue-line --headless
 /// --frames 1` does it: EGL context, engine, shaders, glyph atlas, the boot scene, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {

@@ -16,18 +16,20 @@ SceneObject::~SceneObject() {
   behaviours_.clear();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  // The subtree already agrees with an unchanged flag.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (const auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool wasActive = ActiveInHierarchy();
+  const bool wasActive = activeInHierarchy_;
   activeSelf_ = active;
-  if (scene_ != nullptr && wasActive != ActiveInHierarchy()) scene_->OnActivationChanged(*this);
+  RefreshActiveInHierarchy();
+  if (scene_ != nullptr && wasActive != activeInHierarchy_) scene_->OnActivationChanged(*this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -64,6 +66,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  RefreshActiveInHierarchy();
   return self;
 }
 
@@ -82,6 +85,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   } else {
     scene_->roots_.push_back(std::move(self));
   }
+  RefreshActiveInHierarchy();
 
   if (keepWorldPose) {
     transform_.SetPosition(position);
@@ -100,6 +104,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
   SceneObject& added = *children_.back();
+  added.RefreshActiveInHierarchy();
   if (scene_ != nullptr) scene_->Adopt(added);
   return added;
 }

@@ -32,7 +32,7 @@ class SceneObject final : public Object {
 
   bool ActiveSelf() const { return activeSelf_; }
   /// Active only when this object and every ancestor are active.
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& GetTransform() { return transform_; }
@@ -106,11 +106,16 @@ class SceneObject final : public Object {
   void CollectInChildren(const TypeInfo& type, bool includeInactive,
                          std::vector<Behaviour*>& out) const;
   std::unique_ptr<SceneObject> Detach();
+  /// Takes the active flag in the hierarchy afresh from the parent, and down the subtree.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  /// Kept up to date by every change of an active flag or a parent: a behaviour asks for it
+  /// before each of its callbacks.
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   Transform transform_{*this};
   SceneObject* parent_ = nullptr;

@@ -94,6 +94,7 @@ class Collider : public Behaviour {
   // Owned by the physics world while registered.
   PhysicsWorld* world_ = nullptr;
   std::uint32_t serial_ = 0;   ///< registration number: fixes the order of contact callbacks
+  std::uint32_t slot_ = 0;     ///< its place in the world's list
   Rigidbody* body_ = nullptr;  ///< the body this collider is part of (solids) or rides on
   btCollisionShape* shape_ = nullptr;
   btCollisionObject* object_ = nullptr;  ///< own object: static colliders and every trigger

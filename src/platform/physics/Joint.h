@@ -75,6 +75,7 @@ class Joint : public Behaviour {
 
   // Owned by the physics world while registered.
   PhysicsWorld* world_ = nullptr;
+  std::uint32_t slot_ = 0;  ///< its place in the world's list
   btTypedConstraint* constraint_ = nullptr;
   Rigidbody* builtA_ = nullptr;
   Rigidbody* builtB_ = nullptr;

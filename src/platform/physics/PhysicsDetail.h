@@ -22,6 +22,10 @@ struct ObjectInfo {
   Rigidbody* body = nullptr;     ///< the body the object is or rides on
   Kind kind = Kind::Static;
   bool trigger = false;
+  /// A kinematic body whose solids are untagged and whose object sits inside another physics
+  /// object: an animated rig's bone, which no trigger needs to see.
+  bool bone = false;
+  int pairs = 0;  ///< pairs in Bullet's broadphase that hold this object
 };
 
 inline btVector3 ToBt(const Vec3& v) {

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <vector>
+
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,9 +14,19 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // The scene disables everything before its systems go, so these lists are normally empty.
-  while (!joints_.empty()) Unregister(*joints_.back());
-  while (!colliders_.empty()) Unregister(*colliders_.back(), false);
-  while (!bodies_.empty()) Unregister(*bodies_.back());
+  // Leaving closes up the lists: walk copies, last first.
+  const std::vector<Joint*> joints = joints_;
+  for (auto it = joints.rbegin(); it != joints.rend(); ++it) {
+    if (*it != nullptr) Unregister(**it);
+  }
+  const std::vector<Collider*> colliders = colliders_;
+  for (auto it = colliders.rbegin(); it != colliders.rend(); ++it) {
+    if (*it != nullptr) Unregister(**it, false);
+  }
+  const std::vector<Rigidbody*> bodies = bodies_;
+  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+    if (*it != nullptr) Unregister(**it);
+  }
   for (btCollisionShape* shape : impl_->graveyard) delete shape;
 }
 
@@ -23,7 +35,8 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   impl_->world.setGravity(ToBt(gravity));
   // Bullet hands the new gravity only to awake bodies; sleeping ones must hear it too.
   for (Rigidbody* body : bodies_) {
-    if (body->rb_ == nullptr || !body->inWorld_ || body->builtKinematic_) continue;
+    if (body == nullptr || body->rb_ == nullptr || !body->inWorld_ || body->builtKinematic_)
+      continue;
     body->rb_->setGravity(body->useGravity_ ? ToBt(gravity) : btVector3(0, 0, 0));
     body->rb_->activate(true);
   }

@@ -41,8 +41,12 @@ struct RaycastHit {
 /// exactly the step's length, writes dynamic bodies back to their objects, then raises the
 /// contact callbacks: trigger and collision enter, stay and exit, to every live behaviour on both
 /// objects (and on the body's object for colliders on child objects). A trigger fires with any
-/// other collider, static and kinematic ones included; solid colliders collide, and report it,
-/// only when at least one side is a dynamic body. A contact counts while the two volumes overlap.
+/// other collider, static and kinematic ones included, except the bones of an animated rig: the
+/// untagged solid colliders of a kinematic body nested inside another physics object (a person's
+/// limbs below its own volume), which a level holds by the hundred and nothing tells apart;
+/// whether a body counts as such is settled when it is built. Solid colliders collide, and
+/// report it, only when at least one side is a dynamic body. A contact counts while the two
+/// volumes overlap.
 /// The same scene stepped with the same inputs gives the same poses, bit for bit.
 class PhysicsWorld final : public FrameSystem {
  public:
@@ -78,10 +82,10 @@ class PhysicsWorld final : public FrameSystem {
                                        QueryTriggers triggers = QueryTriggers::Collide);
 
   /// What is in the world (for tools and tests).
-  std::size_t ColliderCount() const { return colliders_.size(); }
-  std::size_t BodyCount() const { return bodies_.size(); }
-  /// Pairs of colliders in contact after the last step.
-  std::size_t ContactCount() const { return live_.size(); }
+  std::size_t ColliderCount() const { return colliders_.size() - colliderHoles_; }
+  std::size_t BodyCount() const { return bodies_.size() - bodyHoles_; }
+  /// Pairs of colliders in contact after the last step (less those that have ended since).
+  std::size_t ContactCount() const { return live_.size() - endedContacts_; }
 
  private:
   friend class Collider;
@@ -97,6 +101,7 @@ class PhysicsWorld final : public FrameSystem {
     Collider* cb = nullptr;
     bool heardA = false;  ///< ca's side has been told of the enter
     bool heardB = false;
+    bool ended = false;  ///< a side left the world since the step: no longer live
     std::uint32_t pointBegin = 0;
     std::uint32_t pointCount = 0;
   };
@@ -140,6 +145,9 @@ class PhysicsWorld final : public FrameSystem {
   void BuildJoint(Joint& joint);
   void DestroyConstraint(Joint& joint);
   void DestroyJointsOf(Rigidbody& body);
+  /// Closes up the emptied slots of a registration list, keeping its order.
+  template <class T>
+  static void Compact(std::vector<T*>& list, std::size_t& holes);
   /// The nearest registered body on the collider's object or above it, or null.
   Rigidbody* FindBodyFor(const Collider& collider, const Rigidbody* except) const;
   void Attach(Collider& collider, Rigidbody* body);
@@ -147,8 +155,9 @@ class PhysicsWorld final : public FrameSystem {
   void WriteBack();
   void CollectContacts();
   void DeliverContacts();
-  /// Raises the exits of every live contact of `collider`, which is leaving the world.
-  void EndContactsOf(Collider& collider);
+  /// Ends every live contact of `collider`, which is leaving the world, waking the bodies it
+  /// touched; raises their exits when `raiseExits`.
+  void EndContactsOf(Collider& collider, bool raiseExits);
   void Deliver(const ContactEvent& event);
   LiveContact* FindLive(const LiveContact& key);
 
@@ -156,14 +165,22 @@ class PhysicsWorld final : public FrameSystem {
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::uint32_t nextSerial_ = 1;
   float lastStep_ = 0.02f;
-  std::vector<Collider*> colliders_;  ///< registered, in registration order
-  std::vector<Rigidbody*> bodies_;    ///< registered, in registration order
-  std::vector<Joint*> joints_;        ///< registered, in registration order
-  std::vector<Collider*> pendingColliders_;
-  std::vector<Rigidbody*> pendingBodies_;
-  std::vector<Joint*> pendingJoints_;
-  std::vector<Rigidbody*> writeOrder_;  ///< dynamic bodies, parents before children
-  std::vector<LiveContact> live_;       ///< sorted by collider serials
+  // Registered, in registration order; a leaving one empties its slot (null), so leaving costs
+  // nothing; the lists close up once half their slots are empty.
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Joint*> joints_;
+  std::size_t colliderHoles_ = 0;
+  std::size_t bodyHoles_ = 0;
+  std::size_t jointHoles_ = 0;
+  std::vector<Collider*> pendingColliders_;  ///< exactly those whose needsBuild_ is set
+  std::vector<Rigidbody*> pendingBodies_;    ///< exactly those whose needsBuild_ is set
+  bool jointsPending_ = false;               ///< some joint was added, changed or broken
+  std::vector<LiveContact> live_;            ///< sorted by collider serials
+  /// Positions in live_ sorted by the second serial, so a collider's contacts are found
+  /// without walking them all.
+  std::vector<std::uint32_t> liveBySecond_;
+  std::size_t endedContacts_ = 0;  ///< entries of live_ marked ended since the step
   std::vector<LiveContact> next_;
   std::vector<ContactEvent> events_;
   std::vector<RawPoint> points_;

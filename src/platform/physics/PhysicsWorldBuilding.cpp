@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,11 +28,11 @@ constexpr btScalar kSleepAngular = 0.05;
 }  // namespace
 
 void PhysicsWorld::Flush() {
-  if (pendingBodies_.empty() && pendingColliders_.empty() && pendingJoints_.empty() &&
+  if (pendingBodies_.empty() && pendingColliders_.empty() && !jointsPending_ &&
       impl_->graveyard.empty()) {
     return;
   }
-  bool built = !pendingJoints_.empty();
+  bool built = jointsPending_;
   // Loop until quiet, so a build that marks more is finished here too.
   while (!pendingBodies_.empty() || !pendingColliders_.empty()) {
     std::vector<Rigidbody*> bodies;
@@ -51,10 +52,10 @@ void PhysicsWorld::Flush() {
       }
     }
   }
-  pendingJoints_.clear();
+  jointsPending_ = false;
   if (built) {
     for (Joint* joint : joints_) {
-      if (joint->constraint_ == nullptr) BuildJoint(*joint);
+      if (joint != nullptr && joint->constraint_ == nullptr) BuildJoint(*joint);
     }
   }
   for (btCollisionShape* shape : impl_->graveyard) delete shape;
@@ -209,6 +210,20 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     rb->setCollisionShape(shape);
   }
   body.info_->kind = kinematic ? Kind::Kinematic : Kind::Dynamic;
+  // An animated rig's bone: triggers pass it by (see MayMeet).
+  auto nestedAndUntagged = [&]() {
+    for (const Collider* c : solids) {
+      if (!c->Owner().Tag().empty()) return false;
+    }
+    for (const SceneObject* o = owner.Parent(); o != nullptr; o = o->Parent()) {
+      for (const auto& b : o->Behaviours()) {
+        const TypeInfo& type = b->GetType();
+        if (type.IsA(Collider::StaticType()) || type.IsA(Rigidbody::StaticType())) return true;
+      }
+    }
+    return false;
+  };
+  body.info_->bone = kinematic && nestedAndUntagged();
 
   int flags = rb->getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -291,6 +306,8 @@ void PhysicsWorld::BuildJoint(Joint& joint) {
   impl_->world.addConstraint(joint.constraint_, !joint.enableCollision_);
   joint.builtA_ = a;
   joint.builtB_ = b;
+  a->joints_.push_back(&joint);
+  if (b != nullptr) b->joints_.push_back(&joint);
 }
 
 void PhysicsWorld::DestroyConstraint(Joint& joint) {
@@ -298,14 +315,19 @@ void PhysicsWorld::DestroyConstraint(Joint& joint) {
   impl_->world.removeConstraint(joint.constraint_);
   delete joint.constraint_;
   joint.constraint_ = nullptr;
+  std::erase(joint.builtA_->joints_, &joint);
+  if (joint.builtB_ != nullptr) std::erase(joint.builtB_->joints_, &joint);
   joint.builtA_ = nullptr;
   joint.builtB_ = nullptr;
-  if (joint.world_ == this) pendingJoints_.push_back(&joint);
+  if (joint.world_ == this) jointsPending_ = true;
 }
 
 void PhysicsWorld::DestroyJointsOf(Rigidbody& body) {
-  for (Joint* joint : joints_) {
-    if (joint->builtA_ == &body || joint->builtB_ == &body) DestroyConstraint(*joint);
+  // In the order the joints registered, as Bullet's constraint list depends on it.
+  while (!body.joints_.empty()) {
+    DestroyConstraint(
+        **std::min_element(body.joints_.begin(), body.joints_.end(),
+                           [](const Joint* x, const Joint* y) { return x->slot_ < y->slot_; }));
   }
 }
 

@@ -94,28 +94,37 @@ PhysicsWorld::LiveContact* PhysicsWorld::FindLive(const LiveContact& key) {
   auto it =
       std::lower_bound(live_.begin(), live_.end(), key,
                        [](const LiveContact& x, const LiveContact& y) { return KeyLess(x, y); });
-  return it == live_.end() || KeyLess(key, *it) ? nullptr : &*it;
+  return it == live_.end() || KeyLess(key, *it) || it->ended ? nullptr : &*it;
 }
 
 void PhysicsWorld::DeliverContacts() {
   events_.clear();
   // Merge the contacts of the last step with this step's: both lists are sorted by key. A pair
-  // that goes on keeps what each side has heard of it.
+  // that goes on keeps what each side has heard of it; one ended since (a side left the world)
+  // was told already, and starts afresh if it still touches.
   std::size_t i = 0;
   auto ended = [&](const LiveContact& old) {
-    if (old.heardA || old.heardB) events_.push_back({Phase::Exit, old});
+    if (!old.ended && (old.heardA || old.heardB)) events_.push_back({Phase::Exit, old});
   };
   for (LiveContact& now : next_) {
     while (i < live_.size() && KeyLess(live_[i], now)) ended(live_[i++]);
     if (i < live_.size() && !KeyLess(now, live_[i])) {
-      now.heardA = live_[i].heardA;
-      now.heardB = live_[i].heardB;
+      if (!live_[i].ended) {
+        now.heardA = live_[i].heardA;
+        now.heardB = live_[i].heardB;
+      }
       ++i;
     }
   }
   for (; i < live_.size(); ++i) ended(live_[i]);
   for (const LiveContact& now : next_) events_.push_back({Phase::Stay, now});
   live_.swap(next_);
+  endedContacts_ = 0;
+  liveBySecond_.resize(live_.size());
+  for (std::uint32_t k = 0; k < live_.size(); ++k) liveBySecond_[k] = k;
+  std::sort(liveBySecond_.begin(), liveBySecond_.end(), [&](std::uint32_t x, std::uint32_t y) {
+    return live_[x].b != live_[y].b ? live_[x].b < live_[y].b : x < y;
+  });
   // Callbacks may end contacts (disabling a collider raises its exits at once) but cannot add
   // any; Deliver checks each pair against the live list before each side hears of it.
   for (std::size_t e = 0; e < events_.size(); ++e) {
@@ -124,14 +133,29 @@ void PhysicsWorld::DeliverContacts() {
   }
 }
 
-void PhysicsWorld::EndContactsOf(Collider& collider) {
+void PhysicsWorld::EndContactsOf(Collider& collider, bool raiseExits) {
   ++endings_;
+  // Its contacts as the second collider, then as the first: the order of the sorted list.
+  const std::uint32_t serial = collider.serial_;
+  auto second = std::lower_bound(liveBySecond_.begin(), liveBySecond_.end(), serial,
+                                 [&](std::uint32_t k, std::uint32_t s) { return live_[k].b < s; });
+  auto first = std::lower_bound(live_.begin(), live_.end(), serial,
+                                [](const LiveContact& c, std::uint32_t s) { return c.a < s; });
   std::vector<LiveContact> ended;
-  std::erase_if(live_, [&](const LiveContact& c) {
-    if (c.ca != &collider && c.cb != &collider) return false;
-    if (c.heardA || c.heardB) ended.push_back(c);
-    return true;
-  });
+  auto end = [&](LiveContact& contact) {
+    if (contact.ended) return;
+    contact.ended = true;
+    ++endedContacts_;
+    // Bodies resting on it would otherwise sleep on in mid-air.
+    const Collider* other = contact.ca == &collider ? contact.cb : contact.ca;
+    Rigidbody* body = other->body_;
+    if (body != nullptr && body->rb_ != nullptr && body->inWorld_ && !body->builtKinematic_) {
+      body->rb_->activate(true);
+    }
+    if (raiseExits && (contact.heardA || contact.heardB)) ended.push_back(contact);
+  };
+  for (; second != liveBySecond_.end() && live_[*second].b == serial; ++second) end(live_[*second]);
+  for (; first != live_.end() && first->a == serial; ++first) end(*first);
   for (LiveContact& contact : ended) {
     contact.pointCount = 0;
     Deliver({Phase::Exit, contact});

@@ -33,13 +33,16 @@ inline Collider* ColliderAt(const btCollisionObject* object, int childIndex) {
   return static_cast<Collider*>(shape->getUserPointer());
 }
 
-/// Which Bullet objects may meet at all. Triggers meet everything but their own body; solids
-/// meet when at least one of them is dynamic, since nothing else would move or report.
+/// Which Bullet objects may meet at all. Triggers meet everything but their own body and the
+/// bones of animated rigs (each person's volume would otherwise touch its own limbs every step,
+/// and every neighbour's); solids meet when at least one of them is dynamic, since nothing else
+/// would move or report.
 inline bool MayMeet(const btCollisionObject* a, const btCollisionObject* b) {
   const ObjectInfo* ia = InfoOf(a);
   const ObjectInfo* ib = InfoOf(b);
   if (ia == nullptr || ib == nullptr) return true;
   if (ia->body != nullptr && ia->body == ib->body) return false;
+  if ((ia->trigger && ib->bone) || (ib->trigger && ia->bone)) return false;
   if (ia->trigger || ib->trigger) return true;
   return ia->kind == Kind::Dynamic || ib->kind == Kind::Dynamic;
 }
@@ -67,12 +70,56 @@ class PairFilter final : public btOverlapFilterCallback {
   }
 };
 
+/// Bullet's pair cache walks every pair in the world whenever an object leaves it, to drop the
+/// object's own; this one counts each object's pairs, so one without any (a rig's bone, most
+/// things at rest) leaves at once instead of costing what the whole world holds.
+class PairCache final : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (getNumOverlappingPairs() != before) Count(a, b, 1);
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                              btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() != before) Count(a, b, -1);
+    return info;
+  }
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (MayHavePairs(proxy)) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override {
+    if (MayHavePairs(proxy)) {
+      btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+  }
+
+ private:
+  static ObjectInfo* InfoOf(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object != nullptr ? static_cast<ObjectInfo*>(object->getUserPointer()) : nullptr;
+  }
+  static void Count(const btBroadphaseProxy* a, const btBroadphaseProxy* b, int change) {
+    if (ObjectInfo* info = InfoOf(a)) info->pairs += change;
+    if (ObjectInfo* info = InfoOf(b)) info->pairs += change;
+  }
+  static bool MayHavePairs(const btBroadphaseProxy* proxy) {
+    const ObjectInfo* info = InfoOf(proxy);
+    return info == nullptr || info->pairs > 0;
+  }
+};
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   physics_detail::Dispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  physics_detail::PairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::PairFilter filter;

@@ -30,6 +30,7 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
   const bool solid = body != nullptr && !collider.isTrigger_;
   Rigidbody* old = collider.body_;
   if (old != nullptr) {
+    std::erase(old->riders_, &collider);
     auto it = std::find(old->solids_.begin(), old->solids_.end(), &collider);
     if (it != old->solids_.end()) {
       old->solids_.erase(it);
@@ -43,11 +44,14 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
   }
   DestroyColliderObject(collider);
   collider.body_ = body;
+  if (body != nullptr) body->riders_.push_back(&collider);
   if (solid) {
     auto& solids = body->solids_;
     auto at = std::find_if(solids.begin(), solids.end(),
                            [&](const Collider* c) { return c->serial_ > collider.serial_; });
     solids.insert(at, &collider);
+    // Built with the body's shape now, not an object of its own.
+    if (collider.needsBuild_) std::erase(pendingColliders_, &collider);
     collider.needsBuild_ = false;
     body->MarkForBuild();
   } else if (!collider.needsBuild_) {
@@ -60,6 +64,7 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider.world_ != nullptr) return;
   collider.world_ = this;
   collider.serial_ = nextSerial_++;
+  collider.slot_ = std::uint32_t(colliders_.size());
   collider.body_ = nullptr;
   collider.needsBuild_ = false;
   colliders_.push_back(&collider);
@@ -68,24 +73,10 @@ void PhysicsWorld::Register(Collider& collider) {
 
 void PhysicsWorld::Unregister(Collider& collider, bool raiseExits) {
   if (collider.world_ != this) return;
-  // Bodies resting on it would otherwise sleep on in mid-air.
-  for (const LiveContact& contact : live_) {
-    if (contact.ca != &collider && contact.cb != &collider) continue;
-    const Collider* other = contact.ca == &collider ? contact.cb : contact.ca;
-    Rigidbody* body = other->body_;
-    if (body != nullptr && body->rb_ != nullptr && body->inWorld_ && !body->builtKinematic_) {
-      body->rb_->activate(true);
-    }
-  }
-  if (raiseExits) {
-    EndContactsOf(collider);
-  } else {
-    ++endings_;
-    std::erase_if(live_,
-                  [&](const LiveContact& c) { return c.ca == &collider || c.cb == &collider; });
-  }
+  EndContactsOf(collider, raiseExits);
   if (collider.world_ != this) return;  // an exit callback already took it out
   if (Rigidbody* body = collider.body_) {
+    std::erase(body->riders_, &collider);
     auto it = std::find(body->solids_.begin(), body->solids_.end(), &collider);
     if (it != body->solids_.end()) {
       body->solids_.erase(it);
@@ -95,8 +86,9 @@ void PhysicsWorld::Unregister(Collider& collider, bool raiseExits) {
   DestroyColliderObject(collider);
   if (collider.shape_ != nullptr) impl_->graveyard.push_back(collider.shape_);
   collider.shape_ = nullptr;
-  std::erase(colliders_, &collider);
-  std::erase(pendingColliders_, &collider);
+  colliders_[collider.slot_] = nullptr;
+  if (++colliderHoles_ * 2 > colliders_.size()) Compact(colliders_, colliderHoles_);
+  if (collider.needsBuild_) std::erase(pendingColliders_, &collider);
   collider.world_ = nullptr;
   collider.body_ = nullptr;
   collider.needsBuild_ = false;
@@ -106,6 +98,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
   if (body.world_ != nullptr) return;
   body.world_ = this;
   body.serial_ = nextSerial_++;
+  body.slot_ = std::uint32_t(bodies_.size());
   body.needsBuild_ = false;
   bodies_.push_back(&body);
   body.MarkForBuild();
@@ -126,11 +119,10 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     body.angularVelocity_ = ToVec(body.rb_->getAngularVelocity());
   }
   RemoveBodyFromWorld(body);
-  // Its colliders move to the next body up, or become static.
-  std::vector<Collider*> riders;
-  for (Collider* collider : colliders_) {
-    if (collider->body_ == &body) riders.push_back(collider);
-  }
+  // Its colliders move to the next body up, or become static, in the order they registered.
+  std::vector<Collider*> riders = body.riders_;
+  std::sort(riders.begin(), riders.end(),
+            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
   for (Collider* collider : riders) Attach(*collider, FindBodyFor(*collider, &body));
   delete body.rb_;
   body.rb_ = nullptr;
@@ -139,8 +131,10 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   delete body.info_;
   body.info_ = nullptr;
   body.solids_.clear();
-  std::erase(bodies_, &body);
-  std::erase(pendingBodies_, &body);
+  body.riders_.clear();
+  bodies_[body.slot_] = nullptr;
+  if (++bodyHoles_ * 2 > bodies_.size()) Compact(bodies_, bodyHoles_);
+  if (body.needsBuild_) std::erase(pendingBodies_, &body);
   body.world_ = nullptr;
   body.needsBuild_ = false;
   body.written_ = false;
@@ -149,16 +143,24 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 void PhysicsWorld::Register(Joint& joint) {
   if (joint.world_ != nullptr) return;
   joint.world_ = this;
+  joint.slot_ = std::uint32_t(joints_.size());
   joints_.push_back(&joint);
-  pendingJoints_.push_back(&joint);
+  jointsPending_ = true;
 }
 
 void PhysicsWorld::Unregister(Joint& joint) {
   if (joint.world_ != this) return;
   DestroyConstraint(joint);
-  std::erase(joints_, &joint);
-  std::erase(pendingJoints_, &joint);
+  joints_[joint.slot_] = nullptr;
+  if (++jointHoles_ * 2 > joints_.size()) Compact(joints_, jointHoles_);
   joint.world_ = nullptr;
+}
+
+template <class T>
+void PhysicsWorld::Compact(std::vector<T*>& list, std::size_t& holes) {
+  std::erase(list, nullptr);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot_ = std::uint32_t(i);
+  holes = 0;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
@@ -203,7 +205,7 @@ void PhysicsWorld::JointChanged(Joint& joint) {
   if (joint.world_ != this) return;
   DestroyConstraint(joint);
   if (joint.framesB_ != joint.connectedBody_.Get()) joint.framesKnown_ = false;
-  pendingJoints_.push_back(&joint);
+  jointsPending_ = true;
 }
 
 void PhysicsWorld::Teleport(Rigidbody& body) {

@@ -25,14 +25,14 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncFromObjects(bool dynamicTeleports) {
   for (Collider* collider : colliders_) {
-    btCollisionObject* object = collider->object_;
+    btCollisionObject* object = collider != nullptr ? collider->object_ : nullptr;
     if (object == nullptr) continue;
     const Pose pose =
         WorldPoseOf(collider->Owner()) * Pose{collider->center_ * collider->builtScale_, {}};
     object->setWorldTransform(ToBt(pose));
   }
   for (Rigidbody* body : bodies_) {
-    if (!body->inWorld_) continue;
+    if (body == nullptr || !body->inWorld_) continue;
     btRigidBody& rb = *body->rb_;
     const Pose offset{body->offsetPosition_, body->offsetRotation_};
     if (body->builtKinematic_) {
@@ -81,7 +81,7 @@ void PhysicsWorld::WriteBack() {
   auto& order = impl_->order;
   order.clear();
   for (Rigidbody* body : bodies_) {
-    if (!body->inWorld_ || body->builtKinematic_) continue;
+    if (body == nullptr || !body->inWorld_ || body->builtKinematic_) continue;
     if (body->written_ && !body->rb_->isActive()) continue;  // asleep: nothing moved
     int depth = 0;
     for (const SceneObject* p = body->Owner().Parent(); p != nullptr; p = p->Parent()) ++depth;

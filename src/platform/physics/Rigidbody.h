@@ -134,10 +134,13 @@ class Rigidbody final : public Behaviour {
   // Owned by the physics world while registered.
   PhysicsWorld* world_ = nullptr;
   std::uint32_t serial_ = 0;
+  std::uint32_t slot_ = 0;  ///< its place in the world's list
   btRigidBody* rb_ = nullptr;
   btCollisionShape* compound_ = nullptr;  ///< owned compound or empty shape; null when borrowed
   physics_detail::ObjectInfo* info_ = nullptr;
   std::vector<Collider*> solids_;  ///< the non-trigger colliders that make its shape
+  std::vector<Collider*> riders_;  ///< every collider on it, solids and triggers
+  std::vector<Joint*> joints_;     ///< the built joints that hold it
   /// From the object's frame to the body's centre-of-mass frame.
   Vec3 offsetPosition_{0.0f};
   Quat offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -38,6 +38,7 @@ TEST(OptionsTest, ReadsTheWholeOptionList) {
   EXPECT_EQ(*o.audioOut, "mix.wav");
   EXPECT_DOUBLE_EQ(*ParseOptions({"--seconds", "2.5"}).seconds, 2.5);
   EXPECT_TRUE(ParseOptions({"--help"}).help);
+  EXPECT_TRUE(ParseOptions({"--check-assets"}).checkAssets);
   const Options defaults = ParseOptions({});
   EXPECT_FALSE(defaults.headless);
   EXPECT_EQ(defaults.width * 16, defaults.height * 9) << "portrait 9:16";

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Probe.h"
 #include "platform/core/Scene.h"
 #include "support/TestEngine.h"
@@ -203,6 +208,70 @@ TEST(SceneLifecycle, LookupsGoDepthFirstAndSkipInactiveObjects) {
   EXPECT_EQ(a1.GetComponentInParent<DerivedProbe>()->label, "a1");
   EXPECT_EQ(a.GetComponentInParent<Probe>()->label, "root");
   EXPECT_EQ(scene.FindObjectOfType<DerivedProbe>()->label, "a1");
+}
+
+/// The flag as its definition has it, walked up afresh: this object and every ancestor active.
+bool ActiveByWalking(const SceneObject& object) {
+  for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+    if (!o->ActiveSelf()) return false;
+  }
+  return true;
+}
+
+/// Every object below `root` agrees with the walk, and so does every behaviour on it.
+void ExpectFlagsAgree(const SceneObject& root, const std::string& step) {
+  EXPECT_EQ(root.ActiveInHierarchy(), ActiveByWalking(root)) << step << ": " << root.Name();
+  for (const auto& b : root.Behaviours()) {
+    const bool expected = b->Enabled() && ActiveByWalking(root) && !root.IsDestroyPending();
+    EXPECT_EQ(b->IsActiveAndEnabled(), expected) << step << ": " << root.Name();
+  }
+  for (const auto& child : root.Children()) ExpectFlagsAgree(*child, step);
+}
+
+// The active flag in the hierarchy is kept, not walked up on every question: every change above
+// an object must reach it, and its behaviours' callbacks must follow.
+TEST(SceneLifecycle, ActiveFlagFollowsEveryChangeAboveIt) {
+  TestEngine t;
+  Scene& scene = t.NewScene();
+  SceneObject& a = scene.CreateObject("A");
+  SceneObject& b = scene.CreateObject("B", &a);
+  SceneObject& c = scene.CreateObject("C", &b);
+  SceneObject& d = scene.CreateObject("D", &c);
+  SceneObject& other = scene.CreateObject("Other");
+  auto& probe = c.AddComponent<Probe>();
+  d.AddComponent<Probe>();
+  SceneObject source("Copied");
+  source.AddChild(std::make_unique<SceneObject>("Off")).SetActive(false);
+  source.Children()[0]->AddChild(std::make_unique<SceneObject>("BelowOff")).AddComponent<Probe>();
+
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"deactivate a grandparent", [&] { b.SetActive(false); }},
+      {"deactivate below an inactive one", [&] { d.SetActive(false); }},
+      {"reactivate the grandparent", [&] { b.SetActive(true); }},
+      {"move under an inactive object",
+       [&] {
+         other.SetActive(false);
+         c.SetParent(&other);
+       }},
+      {"move to the top level", [&] { c.SetParent(nullptr); }},
+      {"move back under the chain", [&] { c.SetParent(&b, false); }},
+      {"create under an inactive object", [&] { scene.CreateObject("New", &other); }},
+      {"copy under an inactive object", [&] { scene.Instantiate(source, &other); }},
+      {"copy at the top level", [&] { scene.Instantiate(source); }},
+      {"activate what holds the copy", [&] { other.SetActive(true); }},
+      {"reactivate the leaf", [&] { d.SetActive(true); }},
+      {"destroy the top", [&] { scene.Destroy(a); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    for (const auto& root : scene.Roots()) ExpectFlagsAgree(*root, name);
+  }
+  // C went inactive with its grandparent and with the move, and came back each time.
+  EXPECT_EQ(probe.history, (std::vector<std::string>{"create", "enable", "disable", "enable",
+                                                     "disable", "enable"}));
+  t.Frames(1);
+  EXPECT_EQ(scene.Find("A"), nullptr);
+  for (const auto& root : scene.Roots()) ExpectFlagsAgree(*root, "after removal");
 }
 
 TEST(SceneLifecycle, ReparentingKeepsTheWorldPoseOrTheLocalValues) {

@@ -1,0 +1,243 @@
+#include "game/levels/AssetChecker.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <nlohmann/json.hpp>
+
+#include "game/RegisterGame.h"
+#include "game/accidents/AccidentController.h"
+#include "game/accidents/AccidentTrigger.h"
+#include "game/accidents/AccidentTwoObjects.h"
+#include "game/accidents/NewAccidentController.h"
+#include "game/accidents/NewAccidentObject.h"
+#include "game/hero/PlayerController.h"
+#include "game/levels/CameraController.h"
+#include "game/path/CurvePathController.h"
+#include "game/people/AllyManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/AssetError.h"
+#include "platform/core/BehaviourRegistry.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace rl::game {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLevelPrefix = "AccidentLevel";
+constexpr const char* kCameraTags[] = {"CameraAccidentMain", "CameraAccidentPoint1",
+                                       "CameraAccidentPoint3"};
+
+std::string PathOf(const SceneObject& object) {
+  std::string path = object.Name();
+  for (const SceneObject* p = object.Parent(); p != nullptr; p = p->Parent()) {
+    path = p->Name() + "/" + path;
+  }
+  return path;
+}
+
+void Visit(const SceneObject& object, const std::function<void(const SceneObject&)>& visit) {
+  visit(object);
+  for (const auto& child : object.Children()) Visit(*child, visit);
+}
+
+/// The checks of one loaded file.
+class FileCheck {
+ public:
+  FileCheck(const Resources& resources, std::string file, std::vector<AssetProblem>& problems)
+      : resources_(resources), file_(std::move(file)), problems_(problems) {}
+
+  void Report(const SceneObject* object, std::string field, std::string problem) {
+    problems_.push_back(AssetProblem{file_, object != nullptr ? PathOf(*object) : std::string(),
+                                     std::move(field), std::move(problem)});
+  }
+
+  /// What any behaviour of any file needs to work.
+  void Behaviours(const SceneObject& object) {
+    if (auto* path = object.GetComponent<CurvePathController>()) {
+      if (!(path->maxCurveDistance > 0.0f))
+        Report(&object, "CurvePathController.maxCurveDistance", "must be above 0");
+      if (!(path->speed > 0.0f)) Report(&object, "CurvePathController.speed", "must be above 0");
+      if (path->vertexCount < 1)
+        Report(&object, "CurvePathController.vertexCount", "must be at least 1");
+      if (!path->point1 || !path->point2 || !path->point3)
+        Report(&object, "CurvePathController.point1", "point1, point2 and point3 must be set");
+    }
+    if (auto* hero = object.GetComponent<PlayerController>(); hero && !(hero->pathDuration > 0.0f))
+      Report(&object, "PlayerController.pathDuration", "must be above 0");
+    if (auto* allies = object.GetComponent<AllyManager>(); allies && allies->frameInterval < 1)
+      Report(&object, "AllyManager.frameInterval", "must be at least 1");
+    for (auto* accident : ComponentsOn<AccidentController>(object)) {
+      const std::string type = accident->GetType().Name();
+      if (!accident->accidentObject) Report(&object, type + ".accidentObject", "not set");
+      if (!accident->moveFrom) Report(&object, type + ".moveFrom", "not set");
+      if (auto* two = dynamic_cast<AccidentTwoObjects*>(accident)) {
+        if (!two->accidentObjectSecondary)
+          Report(&object, type + ".accidentObjectSecondary", "not set");
+        if (!two->moveFrom2) Report(&object, type + ".moveFrom2", "not set");
+      }
+      LineInReach(object, type);
+    }
+    if (object.GetComponent<NewAccidentController>() != nullptr)
+      LineInReach(object, "NewAccidentController");
+    if (auto* split = object.GetComponent<NewAccidentObject>(); split && !split->moveFrom)
+      Report(&object, "NewAccidentObject.moveFrom", "not set");
+    if (auto* renderer = object.GetComponent<MeshRenderer>();
+        renderer && renderer->primitive == MeshPrimitive::Mesh &&
+        !fs::exists(resources_.AssetsDir() / (renderer->mesh + ".obj"))) {
+      Report(&object, "MeshRenderer.mesh", "no mesh file \"" + renderer->mesh + ".obj\"");
+    }
+    if (auto* animator = object.GetComponent<Animator>()) Controller(object, animator->controller);
+  }
+
+  /// What the level loader, the game flow and the cameras expect of a level template.
+  void Level(const SceneObject& root) {
+    const auto needs = [&](const Behaviour* found, const char* type) {
+      if (found == nullptr)
+        Report(&root, type, "missing: every level needs one on an active object");
+    };
+    needs(root.GetComponentInChildren<AccidentController>(), "AccidentController");
+    needs(root.GetComponentInChildren<AllyManager>(), "AllyManager");
+    needs(root.GetComponentInChildren<CurvePathController>(), "CurvePathController");
+    needs(root.GetComponentInChildren<AccidentTrigger>(), "AccidentTrigger");
+    needs(root.GetComponentInChildren<CameraController>(), "CameraController");
+    const auto cameras = root.GetComponentsInChildren<VirtualCamera>();
+    for (const char* tag : kCameraTags) {
+      const bool found = std::any_of(cameras.begin(), cameras.end(), [&](const VirtualCamera* c) {
+        return c->Owner().Tag() == tag;
+      });
+      if (!found)
+        Report(&root, "VirtualCamera.tag", std::string("no camera tagged \"") + tag + "\"");
+    }
+  }
+
+ private:
+  template <class T>
+  static std::vector<T*> ComponentsOn(const SceneObject& object) {
+    std::vector<T*> found;
+    for (const auto& b : object.Behaviours()) {
+      if (auto* t = dynamic_cast<T*>(b.get())) found.push_back(t);
+    }
+    return found;
+  }
+
+  // The accident resets its line through the line found on its own object or below it.
+  void LineInReach(const SceneObject& object, const std::string& type) {
+    if (object.GetComponentInChildren<CurvePathController>() == nullptr) {
+      Report(&object, type + ".curvePathController",
+             "no rescue line on the accident's object or below it, where its reset looks");
+    }
+  }
+
+  void Controller(const SceneObject& object, const std::string& name) {
+    const fs::path file = resources_.AssetsDir() / (name + ".json");
+    std::ifstream in(file);
+    if (!in) {
+      Report(&object, "Animator.controller", "no controller file \"" + name + ".json\"");
+      return;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("states") || !doc["states"].is_array()) {
+      Report(&object, "Animator.controller", "\"" + name + ".json\" has no list of states");
+      return;
+    }
+    for (const auto& state : doc["states"]) {
+      if (!state.is_object() || !state.contains("clip") || !state["clip"].is_string()) continue;
+      const std::string clip = state["clip"].get<std::string>();
+      if (!fs::exists(resources_.AssetsDir() / (clip + ".json")))
+        Report(&object, "Animator.controller",
+               "\"" + name + "\" names a missing clip \"" + clip + "\"");
+    }
+  }
+
+  const Resources& resources_;
+  std::string file_;
+  std::vector<AssetProblem>& problems_;
+};
+
+}  // namespace
+
+std::string AssetProblem::ToString() const {
+  std::string line = file + ": ";
+  if (!object.empty()) line += object + ": ";
+  return line + field + ": " + problem;
+}
+
+AssetChecker::AssetChecker(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
+std::vector<AssetProblem> AssetChecker::Check() {
+  std::vector<AssetProblem> problems;
+  filesChecked_ = 0;
+  BehaviourRegistry registry;
+  RegisterGameBehaviours(registry);
+  Resources resources(assetsDir_, registry);
+
+  std::vector<std::string> names;  // asset names, "levels/AccidentLevel1"
+  for (const char* folder : {"scenes", "prefabs", "levels"}) {
+    const fs::path dir = assetsDir_ / folder;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+      names.push_back(fs::relative(entry.path(), assetsDir_).replace_extension().generic_string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+
+  std::map<int, std::string> levels;  // template number -> asset name
+  for (const std::string& name : names) {
+    const std::string file = name + ".json";
+    ++filesChecked_;
+    FileCheck check(resources, file, problems);
+    const std::string base = fs::path(name).filename().string();
+    const bool isLevel = name.starts_with("levels/") && base.starts_with(kLevelPrefix);
+    if (isLevel) {
+      const std::string digits = base.substr(std::string(kLevelPrefix).size());
+      const bool plain = !digits.empty() && digits.size() < 9 && digits[0] != '0' &&
+                         std::all_of(digits.begin(), digits.end(), ::isdigit);
+      if (plain) {
+        levels[std::stoi(digits)] = file;
+      } else {
+        check.Report(nullptr, "name", "a level template is named AccidentLevel and its number");
+      }
+    }
+    std::shared_ptr<const Template> loaded;
+    try {
+      loaded = resources.Load(name);
+    } catch (const AssetError& e) {
+      // A prefab it includes may be the one at fault: say which.
+      const std::string where = e.file != file ? e.file + ": " : std::string();
+      problems.push_back(AssetProblem{file, e.objectPath, e.field, where + e.problem});
+      continue;
+    }
+    for (const auto& root : loaded->roots) {
+      Visit(*root, [&](const SceneObject& object) { check.Behaviours(object); });
+      if (isLevel) check.Level(*root);
+    }
+    resources.ReleaseUnused();
+  }
+
+  // The loader counts templates from 1 up to the first gap: nothing after a gap is ever played.
+  std::optional<int> missing;
+  int expected = 1;
+  for (const auto& [number, file] : levels) {
+    if (!missing && number != expected) missing = expected;
+    if (missing) {
+      problems.push_back(AssetProblem{file, "", "name",
+                                      "numbering has a gap: AccidentLevel" +
+                                          std::to_string(*missing) +
+                                          " is missing, so this level is never played"});
+    }
+    expected = number + 1;
+  }
+  if (levels.empty()) problems.push_back(AssetProblem{"levels", "", "name", "no level templates"});
+  return problems;
+}
+
+}  // namespace rl::game
