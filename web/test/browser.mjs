@@ -188,11 +188,14 @@ try {
   const navigated = Date.now();
   await game.page.goto(server.url);
   await game.check('the page boots: "CAN BE LOADED", then the first save', async () => {
+    await game.waitForLine('Random seed ', { prefix: true });
+    const started = Date.now();
     const loaded = await game.waitForLine('CAN BE LOADED');
     const saved = await game.waitForLine('Game Saved', { from: loaded });
     const home = Date.now();
     await game.waitForLine('No game saved!');
     console.log(`figure: download ${(downloaded / 1e6).toFixed(2)} MB as sent (compressed) on the first visit`);
+    console.log(`figure: navigation to the game's start ${((started - navigated) / 1000).toFixed(1)} s (everything downloaded and set up; its first frame follows)`);
     console.log(`figure: navigation to the game's home screen ${((home - navigated) / 1000).toFixed(1)} s (the boot scene holds at least 2 s)`);
     return `lines ${loaded}, ${saved}`;
   });
