@@ -44,9 +44,10 @@ void AccidentController::InitObjects() {
     GetEngine().GetLog().Write(PathOf(Owner()) + ": " + GetType().Name() + ": field \"" +
                                (object == nullptr ? "accidentObject" : "moveFrom") +
                                "\" is empty; the accident cannot be placed");
-    return;
+    if (object == nullptr) return;
   }
-  PlaceOnMarker(*object, *from);
+  // Unplaced, the object starts where the level put it, and a reset puts it back there.
+  if (from != nullptr) PlaceOnMarker(*object, *from);
   accidentObjectStartPos = object->GetTransform().Position();
   accidentObjectStartRotation = object->GetTransform().Rotation();
 }

@@ -36,9 +36,10 @@ void AccidentTwoObjects::InitObjects() {
     GetEngine().GetLog().Write(PathOf(Owner()) + ": AccidentTwoObjects: field \"" +
                                (object == nullptr ? "accidentObjectSecondary" : "moveFrom2") +
                                "\" is empty; the second object cannot be placed");
-    return;
+    if (object == nullptr) return;
   }
-  PlaceOnMarker(*object, *from);
+  // Unplaced, the object starts where the level put it, and a reset puts it back there.
+  if (from != nullptr) PlaceOnMarker(*object, *from);
   accidentObject2StartPos = object->GetTransform().Position();
   accidentObject2StartRotation = object->GetTransform().Rotation();
 }

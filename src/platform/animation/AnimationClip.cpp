@@ -151,7 +151,13 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& n
     if (clip->name == name) return clip;
   }
   const std::string label = name + ".json";
-  auto clip = ParseClip(name, label, ReadDocument(resources_, name, label));
+  std::shared_ptr<AnimationClip> clip;
+  try {
+    clip = ParseClip(name, label, ReadDocument(resources_, name, label));
+  } catch (const json::exception& e) {
+    // Every value's kind is checked before it is used; this is the net under that.
+    throw AssetError(label, "", "", std::string("unexpected data: ") + e.what());
+  }
   clips_.push_back(clip);
   return clip;
 }
@@ -161,6 +167,17 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
     if (controller->name == name) return controller;
   }
   const std::string label = name + ".json";
+  try {
+    auto machine = ReadController(name, label);
+    controllers_.push_back(machine);
+    return machine;
+  } catch (const json::exception& e) {
+    throw AssetError(label, "", "", std::string("unexpected data: ") + e.what());
+  }
+}
+
+std::shared_ptr<const AnimatorController> AnimationLibrary::ReadController(
+    const std::string& name, const std::string& label) {
   const json doc = ReadDocument(resources_, name, label);
   const Where root{label, ""};
   if (!doc.is_object()) root.Fail("expected an object with \"states\"");
@@ -243,7 +260,6 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
       machine->transitions.push_back(std::move(transition));
     }
   }
-  controllers_.push_back(machine);
   return machine;
 }
 

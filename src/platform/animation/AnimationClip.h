@@ -102,6 +102,8 @@ class AnimationLibrary {
   std::shared_ptr<const AnimatorController> Controller(const std::string& name);
 
  private:
+  std::shared_ptr<const AnimatorController> ReadController(const std::string& name,
+                                                           const std::string& label);
   const Resources& resources_;
   std::vector<std::shared_ptr<const AnimationClip>> clips_;
   std::vector<std::shared_ptr<const AnimatorController>> controllers_;

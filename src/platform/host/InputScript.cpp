@@ -47,7 +47,15 @@ bool IsPointer(ScriptEvent::Type t) {
 }  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
-  const Json root = ParseJsonText(text, file);
+  try {
+    return ParseDocument(ParseJsonText(text, file), file);
+  } catch (const Json::exception& e) {
+    // Every value's kind is checked before it is used; this is the net under that.
+    throw AssetError(file, "", "", std::string("unexpected data: ") + e.what());
+  }
+}
+
+InputScript InputScript::ParseDocument(const nlohmann::json& root, const std::string& file) {
   const auto fail = [&](const std::string& where, const std::string& field,
                         const std::string& what) -> void {
     throw AssetError(file, where, field, what);

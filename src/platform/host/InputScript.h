@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ struct InputScript {
   /// Writes the file beside its target first and renames it over, so a failed write keeps the
   /// previous file; false (with `error`) when it cannot.
   bool Save(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+ private:
+  static InputScript ParseDocument(const nlohmann::json& root, const std::string& file);
 };
 
 /// Plays a script into the engine: before each frame runs, its events go to the input system

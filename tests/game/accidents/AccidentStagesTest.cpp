@@ -9,7 +9,9 @@
 #include "game/accidents/AccidentTwoObjects.h"
 #include "game/accidents/NewAccidentController.h"
 #include "game/accidents/NewAccidentObject.h"
+#include "game/path/CurvePathController.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace rl::test {
@@ -96,8 +98,18 @@ TEST(MovingObjectAccident, ARestartDuringStageTwoUndoesEveryStageAndTheNextStart
   f.Start();
   ASSERT_GT(FramesUntilTrigger(f, 120), 0);
   f.Frames(30);
+  // The line shown and bent by a few drag reports, as the player would have it.
+  game::CurvePathController& line = *accident->curvePathController;
+  line.ActivateLine();
+  for (int i = 0; i < 30; ++i) {
+    game::SwipeManager::OnSwipe.Raise(game::SwipeManager::SwipeAction{Vec3(1, 0, 0), 40, false});
+    f.Frames(1);
+  }
+  ASSERT_GT(glm::distance(line.Point2()->GetTransform().Position(), Vec3(0, 0, 1)), 0.1f);
 
   f.controller->ResetLevel();
+  EXPECT_FALSE(line.lineRenderer->Enabled());
+  ExpectNear(line.Point2()->GetTransform().Position(), Vec3(0, 0, 1), 1e-6f);
   ExpectNear(ball.GetTransform().Position(), Vec3(-10, 1, 3), 1e-6f);
   ExpectNear(ball.GetTransform().Rotation() * Vec3(1, 0, 0), Vec3(1, 0, 0), 1e-5f);
   EXPECT_EQ(f.TimeScale(), 1.0f);
@@ -311,8 +323,8 @@ TEST(AccidentController, AResetRightAfterCreationNeedsNoStageAndALevelWithoutMar
   ExpectNear(f.Accident()->accidentObject->GetTransform().Position(), Vec3(-10, 1, 3), 1e-6f);
 
   LogCapture log(f.t.engine->GetLog());
-  SceneObject& broken =
-      f.GetScene().CreateObject("Broken", &f.GetScene().CreateObject("AccidentLevel9"));
+  SceneObject& level9 = f.GetScene().CreateObject("AccidentLevel9");
+  SceneObject& broken = f.GetScene().CreateObject("Broken", &level9);
   auto& accident = broken.AddComponent<AccidentMovingObject>();
   EXPECT_EQ(log.Count("AccidentLevel9/Broken: AccidentMovingObject: field \"accidentObject\" is "
                       "empty; the accident cannot be placed"),
@@ -321,6 +333,32 @@ TEST(AccidentController, AResetRightAfterCreationNeedsNoStageAndALevelWithoutMar
   accident.AccidentNear();
   accident.AccidentFinished();
   accident.ResetPositions();
+
+  // Objects without start markers start where the level put them, and a reset puts them back.
+  SceneObject& unplaced = f.GetScene().CreateObject("Unplaced", &level9);
+  unplaced.SetActive(false);
+  SceneObject& rock = f.GetScene().CreateObject("Rock", &unplaced);
+  SceneObject& stone = f.GetScene().CreateObject("Stone", &unplaced);
+  const Quat turned = glm::angleAxis(glm::radians(40.0f), Vec3(0, 1, 0));
+  rock.GetTransform().SetPositionAndRotation(Vec3(4, 2, -1), turned);
+  stone.GetTransform().SetPositionAndRotation(Vec3(-3, 1, 6), turned);
+  auto& twoObjects = unplaced.AddComponent<AccidentTwoObjects>();
+  twoObjects.accidentObject = &rock;
+  twoObjects.accidentObjectSecondary = &stone;
+  unplaced.SetActive(true);
+  EXPECT_EQ(log.Count("AccidentLevel9/Unplaced: AccidentTwoObjects: field \"moveFrom\" is empty; "
+                      "the accident cannot be placed"),
+            1u);
+  EXPECT_EQ(log.Count("AccidentLevel9/Unplaced: AccidentTwoObjects: field \"moveFrom2\" is "
+                      "empty; the second object cannot be placed"),
+            1u);
+  rock.GetTransform().SetPositionAndRotation(Vec3(0, 5, 0), Quat(1, 0, 0, 0));
+  stone.GetTransform().SetPositionAndRotation(Vec3(0, 5, 0), Quat(1, 0, 0, 0));
+  twoObjects.ResetPositions();
+  ExpectNear(rock.GetTransform().Position(), Vec3(4, 2, -1), 1e-6f);
+  ExpectNear(stone.GetTransform().Position(), Vec3(-3, 1, 6), 1e-6f);
+  ExpectNear(rock.GetTransform().Forward(), turned * Vec3(0, 0, 1), 1e-5f);
+  ExpectNear(stone.GetTransform().Forward(), turned * Vec3(0, 0, 1), 1e-5f);
 }
 
 TEST(SplitAccident, TheObjectPlaysItsStagesAndEachHalfResetsOnlyWhatIsItsOwn) {

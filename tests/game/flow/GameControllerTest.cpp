@@ -348,9 +348,37 @@ TEST(GameController, AReplacedSceneLeavesNoHandlerBehind) {
   game::CheckForCameraBlending::onCameraBlendStarted.Raise();
 }
 
-TEST(GameController, TheBusAlwaysHoldsItsEmptySubscriber) {
-  EXPECT_GE(GameController::OnGameEvent.SubscriberCount(), 1u);
-  GameController::OnGameEvent.Raise(GameEvent::InitPlayer);
+// A raise reaches every subscriber on the raiser's call, in subscription order; the events that
+// nobody handles leave a started level, the journal and the log as they were.
+TEST(GameController, ARaiseReachesEachSubscriberAtOnceAndUnhandledEventsChangeNothing) {
+  FlowFixture f(PlayerData{FileTimeAgo(1h), 1, 3});
+  f.Frames(2);
+  f.Tap();
+  ASSERT_TRUE(f.controller->IsLevelStarted());
+  const std::size_t mark = Journal().size();
+  f.log->lines.clear();
+  std::vector<std::string> heard;
+  const SubscriptionId first = GameController::OnGameEvent.Subscribe(
+      [&](GameEvent e) { heard.push_back(std::string("first ") + game::ToString(e)); });
+  const SubscriptionId second = GameController::OnGameEvent.Subscribe(
+      [&](GameEvent e) { heard.push_back(std::string("second ") + game::ToString(e)); });
+  for (GameEvent e :
+       {GameEvent::InitPlayer, GameEvent::LevelStarted, GameEvent::PlayerPassFinishLine}) {
+    GameController::OnGameEvent.Raise(e);
+    EXPECT_EQ(heard.size() % 2, 0u) << "both heard it before the raise returned";
+  }
+  GameController::OnGameEvent.Unsubscribe(first);
+  GameController::OnGameEvent.Unsubscribe(second);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"first InitPlayer", "second InitPlayer", "first LevelStarted",
+                                      "second LevelStarted", "first PlayerPassFinishLine",
+                                      "second PlayerPassFinishLine"}));
+  EXPECT_TRUE(f.controller->IsLevelStarted());
+  EXPECT_FALSE(f.controller->IsLevelPaused());
+  EXPECT_FALSE(f.controller->IsLevelCompleted());
+  EXPECT_FALSE(f.controller->IsLevelFailed());
+  EXPECT_TRUE(FlowFixture::Entries(mark).empty());
+  EXPECT_TRUE(f.log->lines.empty());
 }
 
 TEST(TimeControl, TheFixedStepFollowsTheTimeScale) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "HeroFixture.h"
+#include "game/flow/ShippedGame.h"
 #include "game/levels/CameraController.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -34,6 +37,7 @@ TEST(HeroRun, ABentRunInSlowMotionCarriesTheTouchedPersonToPoint3AndBack) {
   ExpectNear(f.HeroPosition(), Vec3(0, 0, 0));
   f.time->SetTimescale(0.25f);
   f.Line().Point2()->GetTransform().SetPosition(Vec3(3, 0, 5));
+  f.Line().ActivateLine();  // as the blend to the close view shows it
   f.Frames(1);
   game::AllyController& touched = f.Ally("Allies/OnTheBend");
   game::AllyController& passed = f.Ally("Allies/OffTheBend");
@@ -41,15 +45,22 @@ TEST(HeroRun, ABentRunInSlowMotionCarriesTheTouchedPersonToPoint3AndBack) {
   f.Lift();
   EXPECT_TRUE(f.hero->isRunning);
   EXPECT_EQ(f.hero->currentPlayerPosition, Position::Point3);
+  EXPECT_FALSE(f.Line().lineRenderer->Enabled()) << "the line is hidden as the run starts";
   ExpectNear(f.Line().Point2()->GetTransform().Position(), Vec3(0, 0, 5));  // handle re-centred
 
   float widest = 0.0f;
+  float worstHeading = 0.0f;      // degrees between where he faces and where he goes
   for (int i = 0; i < 15; ++i) {  // a quarter second of real time: half-way along
+    const Vec3 before = f.HeroPosition();
     f.Frames(1);
     widest = std::max(widest, f.HeroPosition().x);
+    const Vec3 step = Unit(f.HeroPosition() - before);
+    const float cosine = glm::dot(step, f.hero->GetTransform().Forward());
+    worstHeading = std::max(worstHeading, glm::degrees(std::acos(std::min(cosine, 1.0f))));
   }
   EXPECT_TRUE(f.hero->isRunning);
   EXPECT_GT(widest, 1.3f) << "the run keeps the bend of the moment of the lift";
+  EXPECT_LT(worstHeading, 8.0f) << "he faces along the curve as he runs";
   ASSERT_EQ(f.hero->currentHeldEnemies.size(), 1u);
   EXPECT_EQ(touched.Owner().Parent(), &f.hero->Owner()) << "carried along";
 
@@ -113,7 +124,8 @@ TEST(HeroRun, LiftsBeforeTheStartWhileRunningOrAfterADeathStartNothing) {
 }
 
 // The accident object meeting the running hero: PlayerDie once (before the run ends), the run
-// stops where he is, and the person he holds is set down saved.
+// stops where he is, and the person he holds is set down saved. Once the level is won, its touch
+// does nothing.
 TEST(HeroRun, TheAccidentObjectTouchingTheRunningHeroRaisesOnePlayerDie) {
   HeroFixture f(RL_TEST_DATA_DIR, 0.5f);
   f.StartLevel();
@@ -137,7 +149,6 @@ TEST(HeroRun, TheAccidentObjectTouchingTheRunningHeroRaisesOnePlayerDie) {
   f.Frames(2);
   const Vec3 stopped = f.HeroPosition();
   f.Frames(30);
-  GameController::OnGameEvent.Unsubscribe(id);
 
   EXPECT_EQ(deaths, 1);
   EXPECT_TRUE(runningAtDeath);
@@ -147,6 +158,71 @@ TEST(HeroRun, TheAccidentObjectTouchingTheRunningHeroRaisesOnePlayerDie) {
   EXPECT_TRUE(f.hero->currentHeldEnemies.empty());
   EXPECT_TRUE(carried.Saved());
   EXPECT_EQ(carried.Owner().Parent(), &f.Find("Allies"));
+
+  // Once the level is won the accident object may touch him: nothing happens.
+  f.Find("Hazard").GetTransform().SetPosition(Vec3(30, 0, -30));
+  f.controller->ResetLevel();
+  f.Seconds(0.2f);
+  f.StartLevel();
+  carried.SetSaved(true);
+  f.Ally("Allies/OffTheBend").SetSaved(true);
+  f.Frames(5);
+  ASSERT_TRUE(f.controller->IsLevelCompleted());
+  f.Find("Hazard").GetTransform().SetPosition(f.HeroPosition());
+  f.Frames(2);
+  GameController::OnGameEvent.Unsubscribe(id);
+  EXPECT_EQ(deaths, 1);
+}
+
+// A hero as far from point1 as from point3 heads for point3, without turning the line round.
+TEST(HeroRun, AHeroHalfWayBetweenTheEndsRunsToPoint3) {
+  HeroFixture f(RL_TEST_DATA_DIR, 0.5f);
+  f.StartLevel();
+  f.hero->GetTransform().SetPosition(Vec3(4, 0, 5));
+  f.Lift();
+  EXPECT_EQ(f.hero->currentPlayerPosition, Position::Point3);
+  f.Seconds(0.5f);
+  ExpectNear(f.HeroPosition(), Vec3(0, 0, 10));
+}
+
+// Each person is grabbed once: one already saved is left where it stands, and one whose volume
+// leaves the hero's and touches it again while carried is still set down under its own parent.
+TEST(HeroRun, ARunGrabsOnlyPeopleNotYetSavedAndEachOnce) {
+  HeroFixture f(RL_TEST_DATA_DIR, 0.5f);
+  f.StartLevel();
+  f.Line().Point2()->GetTransform().SetPosition(Vec3(3, 0, 5));
+  game::AllyController& twice = f.Ally("Allies/OnTheBend");
+  game::AllyController& saved = f.Ally("Allies/OffTheBend");
+  saved.SetSaved(true);
+  saved.GetTransform().SetPosition(Vec3(1.26f, 0, 3));  // on the bend, 0.3 of the way along
+  f.Frames(1);
+
+  f.Lift();
+  for (int i = 0; i < 30 && f.hero->currentHeldEnemies.empty(); ++i) f.Frames(1);
+  ASSERT_EQ(twice.Owner().Parent(), &f.hero->Owner());
+  const Vec3 held = twice.GetTransform().LocalPosition();
+  twice.GetTransform().SetLocalPosition(held + Vec3(0, 3, 0));
+  f.Frames(2);
+  twice.GetTransform().SetLocalPosition(held);
+  f.Seconds(0.5f);
+  ASSERT_FALSE(f.hero->isRunning);
+  EXPECT_EQ(saved.Owner().Parent(), &f.Find("Allies"));
+  ExpectNear(saved.GetTransform().Position(), Vec3(1.26f, 0, 3));
+  EXPECT_TRUE(twice.Saved());
+  EXPECT_EQ(twice.Owner().Parent(), &f.Find("Allies"));
+}
+
+// The run hides the swipe prompt of the shipped game as the finger leaves the joystick.
+TEST(HeroRun, TheRunHidesTheSwipePrompt) {
+  ShippedLevel l(1);
+  l.Start();
+  ASSERT_TRUE(l.RunUntil(8.0f, [&] {
+    return GameController::Instance->floatingJoystick->Enabled() &&
+           l.Shown("Overlay/SwipeHelpPanel");
+  }));
+  game::FloatingJoystick::IsDragging.Raise(false);
+  EXPECT_TRUE(game::PlayerController::Instance->isRunning);
+  EXPECT_FALSE(l.Shown("Overlay/SwipeHelpPanel"));
 }
 
 // The level reset: back at point1, no run alive, nobody held, allies back in place, and the

@@ -56,8 +56,11 @@ TEST(LevelManager, CountsTemplatesUpToTheFirstGapAndReleasesWhatItProbed) {
   LevelFixture f;  // templates 1, 2, 3 and 5
   EXPECT_EQ(LevelManager::Instance, f.levels);
   EXPECT_EQ(f.levels->maxExistingLevelTemplate, 3);
-  EXPECT_EQ(f.t.engine->GetResources().CachedCount(), 0u);
   EXPECT_EQ(f.levels->CurrentAccidentController(), nullptr) << "nothing is loaded before asked";
+  // A template loaded and dropped before a count is not kept by it, and none that it probes.
+  f.t.engine->GetResources().Load("levels/AccidentLevel5");
+  EXPECT_EQ(f.levels->CheckLastExistingLevelTemplate(), 3);
+  EXPECT_EQ(f.t.engine->GetResources().CachedCount(), 0u);
 }
 
 TEST(LevelManager, NumbersOutsideTheTemplatesDrawOneAndKeepTheRecordedNumber) {

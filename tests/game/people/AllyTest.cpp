@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/ShippedGame.h"
 #include "game/hero/HeroFixture.h"
 #include "game/people/RagdollSwitch.h"
 #include "platform/animation/Animator.h"
@@ -35,6 +36,8 @@ TEST(Allies, SavingEveryAllyCompletesTheLevelOnceAndEndsSlowMotion) {
   AllyController& far = f.Ally("Allies/Group/Far");
   ASSERT_EQ(f.levels->CurrentAllyManager()->allys.size(), 2u) << "descendants at any depth";
 
+  near.SetSaved(false);
+  EXPECT_EQ(near.Body()->GetMainColor(), (Color{0.9f, 0.5f, 0.1f, 1.0f})) << "false paints nothing";
   near.SetSaved(true);
   f.Frames(10);
   EXPECT_EQ(completions.count, 0);
@@ -54,6 +57,21 @@ TEST(Allies, SavingEveryAllyCompletesTheLevelOnceAndEndsSlowMotion) {
   f.Frames(20);
   EXPECT_EQ(completions.count, 5) << "again every 5 frames";
   EXPECT_EQ(GameController::PlayerData->currentLevel, 2) << "advanced once";
+}
+
+// In the shipped game the people of a won level dance.
+TEST(Allies, ThePeopleOfAWonLevelDance) {
+  ShippedLevel l(1);
+  l.Start();
+  const std::vector<AllyController*> allies = l.Allies();
+  ASSERT_FALSE(allies.empty());
+  for (AllyController* ally : allies) {
+    ASSERT_NE(ally->animator.Get(), nullptr);
+    EXPECT_FALSE(ally->animator->GetBool("IsDance"));
+    ally->SetSaved(true);
+  }
+  ASSERT_TRUE(l.RunUntil(1.0f, [&] { return l.completed.has_value(); }));
+  for (AllyController* ally : allies) EXPECT_TRUE(ally->animator->GetBool("IsDance"));
 }
 
 // The accident object meeting an ally: the body is thrown away from it, the level fails with
@@ -163,6 +181,15 @@ TEST(Allies, TheAllyPrefabGoesLimpAndIsThrownWhileItsRootStays) {
     if (body.Get() != root && !body->IsKinematic() && body->Velocity().x > 0.1f) ++thrown;
   }
   EXPECT_GT(thrown, 0) << "bones pushed away from the hazard";
+
+  // A reset stands it up again: its bones held by the animator, no longer by physics.
+  hazard.GetTransform().SetPosition(Vec3(30, 0, -30));
+  t.Frames(30);
+  controller.ResetToDefault();
+  EXPECT_TRUE(controller.animator->Enabled());
+  for (const auto& body : controller.rigidbodies) EXPECT_TRUE(body->IsKinematic());
+  t.Frames(40);  // the blend back to animation lasts 0.55 s
+  EXPECT_FALSE(controller.ragdollHelper->Ragdolled());
 
   controller.PlayVictoryAnimation();
   EXPECT_TRUE(controller.animator->GetBool("IsDance"));

@@ -200,6 +200,45 @@ TEST(RagdollSwitch, TheRootLandsUnderTheHipsNoLowerThanTheFloorHeight) {
   }
 }
 
+// Switched off, the root turns about its own up axis by the angle, on the ground plane, from the
+// animation's head-to-feet line to the one the ragdoll lay along: on a tilted root too.
+TEST(RagdollSwitch, TheRootTurnsTheAnimationOntoTheLineTheRagdollLayAlong) {
+  RagdollScene s;
+  const Quat tilted = glm::angleAxis(glm::radians(30.0f), Vec3(1, 0, 0));
+  s.body->GetTransform().SetRotation(tilted);
+  s.t.Frames(2);
+  s.helper->SetRagdolled(true);
+  for (Rigidbody* b : s.Bodies()) b->SetVelocity(Vec3(2.0f, 0.0f, 1.0f));
+  s.t.Frames(100);
+  s.helper->SetRagdolled(false);
+  const std::vector<game::BodyPart> rest = s.helper->BodyParts();
+  s.t.Frames(1);
+
+  const auto& parts = s.helper->BodyParts();
+  auto index = [&](HumanBone bone) {
+    std::size_t i = 0;
+    while (parts[i].transform != &s.BoneT(bone)) ++i;
+    return i;
+  };
+  const std::size_t head = index(HumanBone::Head);
+  const std::size_t left = index(HumanBone::LeftFoot);
+  const std::size_t right = index(HumanBone::RightFoot);
+  auto lying = [&](const Vec3& h, const Vec3& l, const Vec3& r) {
+    Vec3 d = h - 0.5f * (l + r);
+    d.y = 0.0f;
+    return glm::normalize(d);
+  };
+  // The probe saw the animated pose before the turn; the switch kept the ragdoll's.
+  const Vec3 animated =
+      lying(s.probe->positions[head], s.probe->positions[left], s.probe->positions[right]);
+  const Vec3 ragdoll =
+      lying(rest[head].storedPosition, rest[left].storedPosition, rest[right].storedPosition);
+  const float angle = std::atan2(glm::cross(animated, ragdoll).y, glm::dot(animated, ragdoll));
+  ASSERT_GT(std::abs(glm::degrees(angle)), 20.0f) << "the body must come to rest turned";
+  const Quat expected = tilted * glm::angleAxis(angle, Vec3(0, 1, 0));
+  EXPECT_LT(AngleBetween(s.body->GetTransform().Rotation(), expected), 0.5f);
+}
+
 }  // namespace
 }  // namespace rl::test
 

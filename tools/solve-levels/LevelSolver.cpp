@@ -1,0 +1,246 @@
+#include "LevelSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "GameApp.h"
+#include "LevelTrial.h"
+#include "SolverScripts.h"
+#include "game/RegisterGame.h"
+#include "game/accidents/AccidentController.h"
+#include "game/path/CurvePathController.h"
+#include "game/people/Ally.h"
+#include "platform/core/BehaviourRegistry.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+
+namespace rl::solve {
+
+namespace {
+
+constexpr int kFps = 60;
+/// How long nobody acting may take to lose: slow motion can stretch a level.
+constexpr std::int64_t kIdleFrames = kTapFrame + 90 * kFps;
+/// After a release, the run and the completion check need less than this.
+constexpr std::int64_t kAfterRelease = 6 * kFps;
+/// The widest drag a script makes on its 540-pixel screen: from the middle to near the edge.
+constexpr float kMaxDragPixels = 260.0f;
+/// Window pixels of the 540 x 960 screen per reference pixel of the bend's measure.
+constexpr float kWindowPixelsPerReferencePixel = 0.5f;
+/// Shares of the line's limit tried, both ways.
+constexpr float kShares[] = {0.1f, 0.25f, 0.4f, 0.55f, 0.7f, 0.85f, 1.0f};
+constexpr int kReleaseSteps = 10;
+
+struct LevelFacts {
+  std::string kind;
+  int people = 0;
+  float fullBendPixels = kMaxDragPixels;
+};
+
+/// Reads the level's template: its accident, its other parts and how far a drag bends its line.
+LevelFacts ReadFacts(const std::filesystem::path& assetsDir, int level) {
+  BehaviourRegistry registry;
+  game::RegisterGameBehaviours(registry);
+  Resources resources(assetsDir, registry);
+  const auto level_ = resources.Load("levels/AccidentLevel" + std::to_string(level));
+  const SceneObject& root = level_->Root();
+  LevelFacts facts;
+  if (auto* accident = root.GetComponentInChildren<game::AccidentController>())
+    facts.kind = accident->GetType().Name();
+  facts.people = int(root.GetComponentsInChildren<game::AllyController>().size());
+  std::map<std::string, int> extras;
+  std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+    for (const auto& b : o.Behaviours()) {
+      const std::string type = b->GetType().Name();
+      for (const char* extra :
+           {"NewAccidentObject", "ExplosiveObstacleController", "ObstacleController",
+            "EnemySpawnPoint", "StickmanBlue", "HelicopterController", "StairDismount"}) {
+        if (type == extra) ++extras[type];
+      }
+    }
+    for (const auto& c : o.Children()) visit(*c);
+  };
+  visit(root);
+  for (const auto& [type, count] : extras) facts.kind += ", " + type + " x" + std::to_string(count);
+  if (auto* line = root.GetComponentInChildren<game::CurvePathController>();
+      line && line->speed > 0) {
+    facts.fullBendPixels =
+        std::min(kMaxDragPixels, line->maxCurveDistance / line->speed *
+                                     game::CurvePathController::DragReferencePixels *
+                                     kWindowPixelsPerReferencePixel);
+  }
+  return facts;
+}
+
+bool ReplayLogsAt(const std::filesystem::path& assetsDir, int level, const InputScript& script,
+                  const std::string& wanted, const std::string& unwanted, Vec2 size) {
+  LevelDataFolder data(level);
+  const std::filesystem::path file = data.Path() / "script.json";
+  if (!script.Save(file)) return false;
+  app::Options options;
+  options.headless = true;
+  options.width = int(size.x);
+  options.height = int(size.y);
+  options.assetsDir = assetsDir;
+  options.dataDir = data.Path();
+  options.replay = file;
+  bool found = false, bad = false;
+  app::RunHooks hooks;
+  hooks.printToStandardOutput = false;
+  hooks.logLine = [&](std::string_view line) {
+    found = found || line.starts_with(wanted);
+    bad = bad || line.starts_with(unwanted);
+  };
+  const app::RunResult result = app::RunGame(options, hooks);
+  return result.exitCode == 0 && found && !bad;
+}
+
+/// The real game, drawing, as `rescue-line --headless --replay` plays the script: on the screen it
+/// was made for and on the quarter-size one the test suite replays it on.
+bool ReplayLogs(const std::filesystem::path& assetsDir, int level, const InputScript& script,
+                const std::string& wanted, const std::string& unwanted) {
+  for (const Vec2 size : {Vec2(540, 960), Vec2(270, 480)}) {
+    if (!ReplayLogsAt(assetsDir, level, script, wanted, unwanted, size)) return false;
+  }
+  return true;
+}
+
+struct GridPoint {
+  int share = 0;    ///< index into the signed shares, -n..n without 0
+  int release = 0;  ///< step
+  bool won = false;
+  TrialOutcome outcome;
+  Run run;
+};
+
+}  // namespace
+
+LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
+  LevelSolution s;
+  s.level = level;
+  const LevelFacts facts = ReadFacts(assetsDir, level);
+  s.kind = facts.kind;
+  s.people = facts.people;
+
+  const TrialOutcome idle = PlayLevel(assetsDir, level, BuildScript({}), kIdleFrames);
+  if (!idle.died) {
+    s.problem = "nobody acting does not lose the level";
+    return s;
+  }
+  if (idle.bendableFrame == 0) {
+    s.problem = "the line never becomes bendable";
+    return s;
+  }
+  s.decisionSeconds = double(idle.endFrame - idle.bendableFrame) / kFps;
+  s.idle = BuildScript({}, "RestartButton", idle.endFrame + 2 * kFps);
+
+  // First runs: every share both ways, released over the span from bendable to the hit.
+  const std::int64_t first = idle.bendableFrame + 6;
+  const std::int64_t span = std::max<std::int64_t>(idle.endFrame - first, kReleaseSteps);
+  std::vector<GridPoint> grid;
+  const int shares = int(std::size(kShares));
+  for (int side : {-1, 1}) {
+    for (int i = 0; i < shares; ++i) {
+      const float pixels = side * kShares[i] * facts.fullBendPixels;
+      for (int k = 0; k < kReleaseSteps; ++k) {
+        const std::int64_t release = first + span * k / kReleaseSteps;
+        // The press has to land once the line is bendable, and the drag be done by the release.
+        if (release - DragFrames(pixels) - 1 < idle.bendableFrame + 1) continue;
+        GridPoint p;
+        p.share = side * (i + 1);
+        p.release = k;
+        p.run = Run{pixels, release};
+        p.outcome = PlayLevel(assetsDir, level, BuildScript({p.run}), release + kAfterRelease);
+        p.won = p.outcome.won;
+        grid.push_back(p);
+      }
+    }
+  }
+  s.tried = int(grid.size());
+  s.won = int(std::count_if(grid.begin(), grid.end(), [](const GridPoint& p) { return p.won; }));
+
+  const auto neighbours = [&](const GridPoint& p, const std::vector<GridPoint>& points) {
+    int n = 0;
+    for (const GridPoint& q : points) {
+      if (q.won && std::abs(q.share - p.share) + std::abs(q.release - p.release) == 1) ++n;
+    }
+    return n;
+  };
+  std::vector<std::pair<std::vector<Run>, int>> candidates;  // runs, robustness
+  for (const GridPoint& p : grid) {
+    if (p.won) candidates.push_back({{p.run}, neighbours(p, grid)});
+  }
+  if (candidates.empty()) {
+    // Two runs: after the first runs that kept everyone alive longest, a second one back.
+    std::vector<GridPoint> alive;
+    for (const GridPoint& p : grid) {
+      if (p.outcome.bendableAgainFrame > 0) alive.push_back(p);
+    }
+    std::sort(alive.begin(), alive.end(), [](const GridPoint& a, const GridPoint& b) {
+      return a.outcome.endFrame > b.outcome.endFrame;
+    });
+    if (alive.size() > 4) alive.resize(4);
+    s.tried = 0;
+    s.won = 0;
+    for (const GridPoint& firstRun : alive) {
+      std::vector<GridPoint> second;
+      const std::int64_t from = firstRun.outcome.bendableAgainFrame + 6;
+      const std::int64_t until = std::max(firstRun.outcome.endFrame, from + kReleaseSteps);
+      for (int side : {-1, 1}) {
+        for (int i = 0; i < shares; ++i) {
+          const float pixels = side * kShares[i] * facts.fullBendPixels;
+          for (int k = 0; k < kReleaseSteps / 2; ++k) {
+            const std::int64_t release = from + (until - from) * k / (kReleaseSteps / 2);
+            if (release - DragFrames(pixels) - 1 < firstRun.outcome.bendableAgainFrame + 1)
+              continue;
+            GridPoint p;
+            p.share = side * (i + 1);
+            p.release = k;
+            p.run = Run{pixels, release};
+            p.outcome = PlayLevel(assetsDir, level, BuildScript({firstRun.run, p.run}),
+                                  release + kAfterRelease);
+            p.won = p.outcome.won;
+            second.push_back(p);
+          }
+        }
+      }
+      s.tried += int(second.size());
+      for (const GridPoint& p : second) {
+        if (p.won) {
+          ++s.won;
+          candidates.push_back({{firstRun.run, p.run}, neighbours(p, second)});
+        }
+      }
+    }
+  }
+  if (candidates.empty()) {
+    s.problem = "no bend and release time tried wins";
+    return s;
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (std::size_t c = 0; c < candidates.size() && c < 4; ++c) {
+    const std::vector<Run>& runs = candidates[c].first;
+    const TrialOutcome o =
+        PlayLevel(assetsDir, level, BuildScript(runs), runs.back().releaseFrame + kAfterRelease);
+    const InputScript win = BuildScript(runs, "NextButton", o.endFrame + 2 * kFps);
+    if (ReplayLogs(assetsDir, level, win, "EventLogger.level_complete=", "PlayerDie")) {
+      s.win = win;
+      s.runs = int(runs.size());
+      break;
+    }
+  }
+  if (s.runs == 0) {
+    s.problem = "the wins found did not replay as wins in the drawn game";
+    return s;
+  }
+  if (!ReplayLogs(assetsDir, level, s.idle,
+                  "EventLogger.level_fail=", "EventLogger.level_complete=")) {
+    s.problem = "the idle script did not replay as a loss in the drawn game";
+  }
+  return s;
+}
+
+}  // namespace rl::solve
