@@ -187,9 +187,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameCount() {
   return game && game->engine ? static_cast<double>(game->engine->GetTime().FrameCount()) : 0.0;
 }
 
-/// Real seconds the last frame counted, after the engine's cap.
+/// Game seconds the last frame moved the game on: its real length, capped by the engine at a
+/// third of a second, times the time scale.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameSeconds() {
-  return game && game->engine ? game->engine->GetTime().UnscaledDeltaTime() : 0.0;
+  return game && game->engine ? game->engine->GetTime().DeltaTime() : 0.0;
+}
+
+/// Mean milliseconds of the engine's frames since the game (re)started: the figure that the
+/// browser test sets beside the desktop's.
+extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineMeanFrameMilliseconds() {
+  return game && game->loop ? game->loop->MeanFrameMilliseconds() : 0.0;
 }
 
 /// The scene's share of the drawing buffer's resolution along each side: below 1 the scene is

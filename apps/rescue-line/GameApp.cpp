@@ -189,6 +189,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     std::printf("final transform hash: %016llx after %lld frames\n",
                 static_cast<unsigned long long>(result.transformHash),
                 static_cast<long long>(result.frames));
+    std::printf("mean frame time: %.3f ms\n", loop.MeanFrameMilliseconds());
     std::fflush(stdout);
   }
   return result;
