@@ -236,29 +236,17 @@ try {
     return `${frameSeconds.toFixed(3)} s`;
   });
 
-  const box = await game.page.locator('#canvas').boundingBox();
-  await game.check('a swipe on the canvas starts the level', async () => {
-    const from = game.lines.length;
-    const touch = await context.newCDPSession(game.page);
-    const y = box.y + box.height * 0.75;
-    const point = (x) => [{ x, y, id: 1 }];
-    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(box.x + box.width * 0.3) });
-    for (let i = 1; i <= 10; i++) {
-      // Each move waits for a frame of the game's, so the drag spans frames as a thumb's does.
-      await game.waitForFrames((await game.frames()) + 1);
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(box.x + box.width * (0.3 + 0.04 * i)) });
-    }
-    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await touch.detach();
-    await game.waitForLine('EventLogger.level_start=1', { from, ms: seconds(20) });
-  });
-  await game.check('a tap on the round button at the top right presses it', async () => {
+  let box = await game.page.locator('#canvas').boundingBox();
+  await game.check('a tap on the round button at the top right presses it, and only it', async () => {
     // The button sits about 60 pixels in from the corner of the 540 x 960 reference screen;
     // taps reach it only when touches arrive with y flipped to the game's y-up pixels.
     const from = game.lines.length;
     const scale = box.width / 540;
     await game.page.touchscreen.tap(box.x + box.width - 60 * scale, box.y + 64 * scale);
     await game.waitForLine('SettingButtonMenu', { from, ms: seconds(20) });
+    // The button's press is the button's alone: it does not start the level behind the panel.
+    await game.waitForFrames((await game.frames()) + 5);
+    if (game.lines.slice(from).some((l) => l.startsWith('EventLogger.level_start='))) throw new Error('the press started the level');
   });
   await game.check('hiding the page saves at once; showing it counts a new session', async () => {
     const saves = game.lines.filter((l) => l === 'Game Saved').length;
@@ -303,6 +291,22 @@ try {
   await game.check('after a reload the progress is read back: "Game Loaded", the label LEVEL 2', async () => {
     await game.waitForLine('Game Loaded');
     await game.waitForText('LEVEL 2');
+  });
+  box = await game.page.locator('#canvas').boundingBox();
+  await game.check('a swipe on the canvas starts the level', async () => {
+    const from = game.lines.length;
+    const touch = await context.newCDPSession(game.page);
+    const y = box.y + box.height * 0.75;
+    const point = (x) => [{ x, y, id: 1 }];
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(box.x + box.width * 0.3) });
+    for (let i = 1; i <= 10; i++) {
+      // Each move waits for a frame of the game's, so the drag spans frames as a thumb's does.
+      await game.waitForFrames((await game.frames()) + 1);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(box.x + box.width * (0.3 + 0.04 * i)) });
+    }
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await touch.detach();
+    await game.waitForLine('EventLogger.level_start=2', { from, ms: seconds(20) });
   });
   await game.check('the service worker keeps the game for offline play', async () => {
     await game.page.evaluate(() => navigator.serviceWorker.ready);
