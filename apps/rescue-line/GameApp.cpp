@@ -127,6 +127,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   renderConfig.gles = host->IsGles();
   renderConfig.assetsDir = assetsDir;
   Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+  renderer.SetRenderScale(options.renderScale);
   // A window plays through the speakers; a headless run is silent unless its mix is wanted.
   const AudioOutput output = !options.headless  ? AudioOutput::Speakers
                              : options.audioOut ? AudioOutput::Loopback

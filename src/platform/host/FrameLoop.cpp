@@ -55,6 +55,7 @@ bool FrameLoop::Tick() {
   if (recording_) recording_->screenSize = size;
   if (player_) player_->ApplyFrame(engine_, frame, size);
   engine_.GetSystem<Input>().SetScreenSize(size);
+  engine_.GetSystem<Input>().SetSafeAreaInsets(host_.SafeAreaInsets());
   renderer_.SetTarget(host_.Framebuffer(), static_cast<int>(size.x), static_cast<int>(size.y));
 
   const auto started = std::chrono::steady_clock::now();
