@@ -52,7 +52,11 @@ void BM_AudioFrameWithEveryVoiceBusy(benchmark::State& state) {
     }
   };
   fill();
-  engine->RunFrame();
+  // Past the frames in which the system makes the sounds ahead of their use.
+  for (int i = 0; i < 30; ++i) {
+    fill();
+    engine->RunFrame();
+  }
   const long before = test::AllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
