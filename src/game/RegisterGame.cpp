@@ -2,14 +2,19 @@
 
 #include "game/accidents/AccidentController.h"
 #include "game/accidents/AccidentTrigger.h"
+#include "game/accidents/ImpactFeedback.h"
 #include "game/accidents/RegisterAccidents.h"
+#include "game/flow/FailureReasonLabel.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameEventFeedback.h"
+#include "game/flow/SavedCountLabel.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SettingsMenu.h"
 #include "game/flow/TimeControl.h"
 #include "game/flow/UIManager.h"
 #include "game/hero/HelicopterController.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/RunDust.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/input/NewSwipeManager.h"
 #include "game/input/SwipeDetector.h"
@@ -72,6 +77,11 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<LevelCue>();
   LevelCue::RegisterActions();
   registry.Register<LevelDressing>();
+  registry.Register<GameEventFeedback>();
+  registry.Register<ImpactFeedback>();
+  registry.Register<SavedCountLabel>();
+  registry.Register<FailureReasonLabel>();
+  registry.Register<RunDust>();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();
   registry.Register<AmplitudeManager>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/CameraNoise.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
@@ -129,6 +130,10 @@ void CameraBrain::Step(float gameDeltaSeconds, float realDeltaSeconds) {
     output_ = Blend(blendFrom_, target, EaseInOut(BlendProgress()));
   } else {
     output_ = target;
+  }
+  // A noise stage on the brain's own object shakes the picture whichever camera is live.
+  if (CameraNoise* noise = GetComponent<CameraNoise>(); noise && noise->Enabled()) {
+    noise->Apply(output_, dt);
   }
   Place(output_);
 }

@@ -1,5 +1,6 @@
 #include "platform/host/BrowserHost.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -137,6 +138,24 @@ BrowserHost::~BrowserHost() {
   }
 }
 
+// One of the page's safe-area insets (0 top, 1 right, 2 bottom, 3 left) in CSS pixels, read
+// from a hidden element padded by them: the browser gives env() values to style sheets only.
+EM_JS(double, RescueLineCssSafeAreaInset, (int side), {
+  let probe = Module.rlSafeAreaProbe;
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;" +
+                          "pointer-events:none;padding:env(safe-area-inset-top) " +
+                          "env(safe-area-inset-right) env(safe-area-inset-bottom) " +
+                          "env(safe-area-inset-left)";
+    document.body.appendChild(probe);
+    Module.rlSafeAreaProbe = probe;
+  }
+  const style = getComputedStyle(probe);
+  const sides = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
+  return parseFloat(sides[side]) || 0;
+});
+
 void BrowserHost::FitCanvas() {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
@@ -148,6 +167,10 @@ void BrowserHost::FitCanvas() {
     width_ = width;
     height_ = height;
   }
+  const auto pixels = [&](int side) {
+    return static_cast<float>(RescueLineCssSafeAreaInset(side) * ratio);
+  };
+  insets_ = ScreenInsets{pixels(0), pixels(1), pixels(2), pixels(3)};
 }
 
 Vec2 BrowserHost::DrawableSize() const {

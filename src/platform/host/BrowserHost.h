@@ -31,6 +31,9 @@ class BrowserHost final : public Host {
   bool IsGles() const override { return true; }
   unsigned Framebuffer() const override { return 0; }
   Vec2 DrawableSize() const override;
+  /// The page's CSS safe-area insets (env(safe-area-inset-*), which a page with
+  /// viewport-fit=cover gets on a notched phone) in drawing-buffer pixels.
+  ScreenInsets SafeAreaInsets() const override { return insets_; }
   bool PollEvents(std::vector<ScriptEvent>& out) override;
   void Present() override {}
   RgbaImage Screenshot(Renderer& renderer) override;
@@ -55,6 +58,7 @@ class BrowserHost final : public Host {
   std::intptr_t context_ = 0;
   int width_ = 1;   ///< drawing-buffer pixels
   int height_ = 1;  ///< drawing-buffer pixels
+  ScreenInsets insets_;
   bool hidden_ = false;
   bool mouseDown_ = false;
   std::vector<ScriptEvent> pending_;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/host/InputScript.h"
+#include "platform/input/Input.h"
 #include "platform/render/RgbaImage.h"
 
 namespace rl {
@@ -22,6 +23,9 @@ class Host {
   /// The framebuffer the renderer draws into, and its size in pixels.
   virtual unsigned Framebuffer() const = 0;
   virtual Vec2 DrawableSize() const = 0;
+  /// The drawable's edges hidden by a notch, rounded corners or the system's bars, pixels; none
+  /// unless the host knows of some.
+  virtual ScreenInsets SafeAreaInsets() const { return {}; }
   /// The player's actions since the last call, as input-script events (frame numbers unset);
   /// false once the player has asked to quit (closed the window).
   virtual bool PollEvents(std::vector<ScriptEvent>& out) = 0;

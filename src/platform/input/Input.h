@@ -39,6 +39,14 @@ struct InputEvent {
   Key key = Key::Space;
 };
 
+/// Pixels at each edge of the screen.
+struct ScreenInsets {
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  float left = 0.0f;
+};
+
 /// The polled input of the current frame. Events reported between frames are applied together
 /// at the input stage, so every behaviour of a frame sees the same state. Touch 0 is also mouse
 /// button 0, so code written for the mouse works on a phone.
@@ -70,6 +78,10 @@ class Input final : public FrameSystem {
   /// The size of the screen (the window's drawable area) in pixels.
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
+  /// The screen's edges that a notch, rounded corners or the system's bars may hide, pixels;
+  /// set by the host (the browser's safe-area insets), none by default.
+  ScreenInsets SafeAreaInsets() const { return safeAreaInsets_; }
+  void SetSafeAreaInsets(const ScreenInsets& insets) { safeAreaInsets_ = insets; }
 
   void OnInput(Scene* scene) override;
 
@@ -94,6 +106,7 @@ class Input final : public FrameSystem {
   std::vector<Touch> touches_;
   std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
   Vec2 screenSize_{540.0f, 960.0f};
+  ScreenInsets safeAreaInsets_;
 };
 
 }  // namespace rl

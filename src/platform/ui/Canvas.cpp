@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -31,6 +32,18 @@ float Canvas::ScaleFactor() const {
 }
 Rect Canvas::CanvasRect() const {
   return Rect{Vec2(0.0f), ScreenSize() / ScaleFactor()};
+}
+
+Rect Canvas::SafeRect() const {
+  const ScreenInsets insets = GetEngine().GetSystem<Input>().SafeAreaInsets();
+  const Vec2 screen = ScreenSize();
+  const float scale = ScaleFactor();
+  // y grows upwards: the bottom inset raises the lower edge.
+  const Vec2 min(std::clamp(insets.left, 0.0f, screen.x),
+                 std::clamp(insets.bottom, 0.0f, screen.y));
+  const Vec2 max(std::max(min.x, screen.x - std::max(insets.right, 0.0f)),
+                 std::max(min.y, screen.y - std::max(insets.top, 0.0f)));
+  return Rect{min / scale, max / scale};
 }
 
 void Canvas::OnCreate() {

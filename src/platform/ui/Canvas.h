@@ -26,6 +26,9 @@ class Canvas final : public Behaviour {
   Vec2 ScreenSize() const;
   /// The canvas's own rectangle in canvas units (the screen divided by the scale).
   Rect CanvasRect() const;
+  /// The part of it clear of the screen's safe-area insets, canvas units: the rectangle its
+  /// elements are laid out in, unless they ignore the safe area.
+  Rect SafeRect() const;
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -11,7 +11,8 @@ void RectTransform::Describe(FieldList<RectTransform>& f) {
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("size", &RectTransform::size);
+      .Field("size", &RectTransform::size)
+      .Field("ignoreSafeArea", &RectTransform::ignoreSafeArea);
 }
 
 Vec2 RectTransform::Placement::Invert(Vec2 p) const {
@@ -60,10 +61,15 @@ void RectTransform::Layout(Rect& layoutRect, Placement& toCanvas) const {
   }
   Rect parentRect;
   Placement parentToCanvas;
-  if (const RectTransform* parent = ParentRect()) {
-    parent->Layout(parentRect, parentToCanvas);
-  } else if (const Canvas* canvas = GetCanvas()) {
+  const RectTransform* parent = ParentRect();
+  const Canvas* canvas = GetCanvas();
+  if (ignoreSafeArea && canvas != nullptr) {
     parentRect = canvas->CanvasRect();
+  } else if (parent != nullptr) {
+    parent->Layout(parentRect, parentToCanvas);
+    if (const Canvas* own = parent->GetComponent<Canvas>()) parentRect = own->SafeRect();
+  } else if (canvas != nullptr) {
+    parentRect = canvas->SafeRect();
   } else {
     parentRect = Rect{};
   }

@@ -23,6 +23,10 @@ class RectTransform final : public Behaviour {
   Vec2 pivot{0.5f};
   Vec2 anchoredPosition{0.0f};  ///< canvas units
   Vec2 size{100.0f};            ///< canvas units, added to the anchored area
+  /// Laid out against the whole screen rather than inside its parent, ignoring the safe area and
+  /// its ancestors' rectangles and scales: for dims, flashes and touch areas that reach behind a
+  /// notch. Elements without it that sit directly on the canvas stay inside the safe area.
+  bool ignoreSafeArea = false;
 
   Vec2 AnchoredPosition() const { return anchoredPosition; }
   void SetAnchoredPosition(Vec2 p) { anchoredPosition = p; }

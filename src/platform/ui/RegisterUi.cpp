@@ -7,6 +7,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFlash.h"
 #include "platform/ui/Text.h"
 
 namespace rl {
@@ -19,6 +20,7 @@ void RegisterUiBehaviours(BehaviourRegistry& registry) {
   registry.Register<ProgressBar>();
   registry.Register<Button>();
   registry.Register<Joystick>();
+  registry.Register<ScreenFlash>();
 }
 
 }  // namespace rl

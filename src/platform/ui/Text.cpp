@@ -9,7 +9,9 @@ void Text::Describe(FieldList<Text>& f) {
       .Field("fontSize", &Text::fontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
-      .Field("raycastTarget", &Text::raycastTarget);
+      .Field("raycastTarget", &Text::raycastTarget)
+      .Field("shadowColor", &Text::shadowColor)
+      .Field("shadowOffset", &Text::shadowOffset);
 }
 
 }  // namespace rl

@@ -28,6 +28,10 @@ class Text final : public Behaviour {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlignment alignment = TextAlignment::Center;
   bool raycastTarget = false;
+  /// A copy of the text drawn beneath it, moved by `shadowOffset`, keeps it readable over any
+  /// background; an alpha of 0 draws none.
+  Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+  Vec2 shadowOffset{0.0f, -4.0f};  ///< canvas units, y up
 
   const std::string& GetText() const { return text; }
   void SetText(std::string value) { text = std::move(value); }

@@ -128,6 +128,8 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& items) const {
         item.text = text->text;
         item.fontSize = text->fontSize * pixels * std::abs(toCanvas.scale.y);
         item.alignment = text->alignment;
+        item.shadowColor = text->shadowColor;
+        item.shadowOffset = text->shadowOffset * pixels * toCanvas.scale;
         item.order = static_cast<int>(items.size());
         items.push_back(item);
       }

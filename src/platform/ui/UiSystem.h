@@ -30,7 +30,9 @@ struct UiDrawItem {
   std::string_view text;      ///< text only
   float fontSize = 0.0f;      ///< pixels, text only
   TextAlignment alignment = TextAlignment::Center;
-  int order = 0;  ///< position in the draw order
+  Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};  ///< text only; alpha 0 for none
+  Vec2 shadowOffset{0.0f};                    ///< pixels, text only
+  int order = 0;                              ///< position in the draw order
 };
 
 /// The scene's user-interface stage. At the input stage it finds, from the Input system, the

@@ -98,7 +98,16 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) 
         // Capitals and lower case centred on the rectangle's middle line.
         const float baseline =
             item.rect.Center().y - (font_.Ascent() - font_.Descent()) * 0.5f * item.fontSize;
-        for (const Font::Quad& q : GlyphsOf(texts++, item.text, item.fontSize, Vec2(x, baseline))) {
+        const auto& glyphs = GlyphsOf(texts++, item.text, item.fontSize, Vec2(x, baseline));
+        if (item.shadowColor.a > 0.0f) {
+          // The shadow is the same glyphs, moved and in its own colour, beneath the text.
+          const Vec2 d = item.shadowOffset;
+          for (const Font::Quad& q : glyphs) {
+            quads_.push_back(Instance{Vec4(q.min + d, q.max + d), ToVec4(item.shadowColor),
+                                      Vec4(q.uvMin, q.uvMax), Vec4(0, 1, 0, 0)});
+          }
+        }
+        for (const Font::Quad& q : glyphs) {
           quads_.push_back(Instance{Vec4(q.min, q.max), ToVec4(item.color), Vec4(q.uvMin, q.uvMax),
                                     Vec4(0, 1, 0, 0)});
         }

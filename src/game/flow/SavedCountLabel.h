@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
+
+namespace rl {
+class Text;
+}
+
+namespace rl::game {
+
+/// Tells how many people the player saved in the level: whenever its label is shown (the
+/// level-complete panel opens) it counts the current level's saved people and writes the count
+/// into `plural` or `singular`, where "{n}" stands for the number.
+class SavedCountLabel : public Behaviour {
+  RL_BEHAVIOUR(SavedCountLabel, Behaviour)
+ public:
+  static void Describe(FieldList<SavedCountLabel>& f);
+
+  std::string singular = "{n} PERSON SAVED";
+  std::string plural = "{n} PEOPLE SAVED";
+
+  /// The people of the current level marked saved; 0 without a level.
+  static int SavedCount();
+  /// The label's text for `count` people.
+  std::string TextFor(int count) const;
+
+  void OnEnable() override;
+};
+
+}  // namespace rl::game
