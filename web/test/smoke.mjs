@@ -59,6 +59,28 @@ try {
     }
     return -1;
   };
+  // The data folder's copies in IndexedDB are written once no copy is on its way.
+  const synced = async () => {
+    await page.waitForTimeout(200);
+    for (const end = deadline(5000); Date.now() < end; await page.waitForTimeout(100)) {
+      if (await page.evaluate(() => Module.rlSync && !Module.rlSync.busy && !Module.rlSync.again)) return;
+    }
+  };
+  // settings.json as stored in the browser's IndexedDB (the data folder's mount), or null.
+  const storedSettings = () => page.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('/rescue-line-data');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      try {
+        const get = open.result.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA')
+          .get('/rescue-line-data/settings.json');
+        get.onerror = () => done(null);
+        get.onsuccess = () => done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+      } catch (e) {
+        done(null);
+      }
+    };
+  }));
   const frames = () => page.evaluate(() => Module._RescueLineFrameCount ? Module._RescueLineFrameCount() : 0);
 
   // First visit: a fresh profile has no progress.
@@ -84,6 +106,14 @@ try {
   // only when touches arrive with y flipped to the game's y-up pixels.
   await page.touchscreen.tap(box.x + box.width - 43, box.y + 46);
   check('a tap on the top-right button presses it', (await waitForLine('SettingButtonMenu', 5000)) >= 0);
+  // The settings panel is open: its sound switch (200 canvas units above the centre, on a canvas
+  // laid out for 1080 x 1920) turns sound off, and settings.json reaches IndexedDB.
+  const unit = Math.sqrt((box.width / 1080) * (box.height / 1920));
+  const soundSwitch = [box.x + box.width / 2, box.y + box.height / 2 - 200 * unit];
+  await page.touchscreen.tap(...soundSwitch);
+  await synced();
+  check('the sound switch turns sound off and the file is stored', (await storedSettings())?.sound === false,
+    JSON.stringify(await storedSettings()));
   // Then a thumb's swipe across the lower half, which starts the level.
   const cdp = await context.newCDPSession(page);
   const y = box.y + box.height * 0.75;
@@ -133,6 +163,13 @@ try {
   await setHidden(true);
   await setHidden(false);
   check('the saved session count came back', (await waitForLine('EventLogger.session_count=3', 5000)) >= 0);
+  // Sound is still off after the reload: the switch, pressed again, turns it on.
+  await page.touchscreen.tap(box.x + box.width - 43, box.y + 46);
+  await waitForLine('SettingButtonMenu', 5000);
+  check('the reload kept sound off', (await storedSettings())?.sound === false);
+  await page.touchscreen.tap(...soundSwitch);
+  await synced();
+  check('and the game read it so: the switch now turns sound on', (await storedSettings())?.sound === true);
 
   const errors = lines.filter((l) => l.startsWith('page error') || l.startsWith('rescue-line:'));
   check('no errors on the page', errors.length === 0, errors.join(' | '));

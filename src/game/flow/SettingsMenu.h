@@ -25,7 +25,7 @@ class SettingsMenu : public Behaviour {
   Ref<Image> soundSwitch;
   Ref<Text> vibrationCaption;
   Ref<Image> vibrationSwitch;
-  Color onColor{0.153f, 0.682f, 0.376f, 1.0f};   ///< a switch that is on
+  Color onColor{0.180f, 0.525f, 0.871f, 1.0f};   ///< a switch that is on
   Color offColor{0.584f, 0.647f, 0.651f, 1.0f};  ///< a switch that is off
 
   const PlayerSettings& Settings() const { return settings_; }

@@ -24,6 +24,7 @@ class AnimationSystem final : public FrameSystem {
 
  private:
   std::vector<Ref<Animator>> animators_;
+  bool stepping_ = false;
   AnimationLibrary library_;
 };
 

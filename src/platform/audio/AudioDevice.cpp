@@ -56,6 +56,11 @@ AudioDevice::AudioDevice(AudioOutput wanted) {
   }
   context_ = context;
   output_ = wanted;
+  if (wanted == AudioOutput::Speakers &&
+      alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_FALSE) {
+    pause_ = alcGetProcAddress(device, "alcDevicePauseSOFT");
+    resume_ = alcGetProcAddress(device, "alcDeviceResumeSOFT");
+  }
 }
 
 AudioDevice::~AudioDevice() {
@@ -85,12 +90,19 @@ std::string AudioDevice::Description() const {
 
 void AudioDevice::Render(int frames, std::vector<std::int16_t>& out) {
   if (output_ != AudioOutput::Loopback || render_ == nullptr || frames <= 0) return;
-#ifndef __EMSCRIPTEN__
+  // alcRenderSamplesSOFT, named here so that the browser build needs no extension header.
+  using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(frames) * 2);
-  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(static_cast<ALCdevice*>(device_),
-                                                    out.data() + at, frames);
-#endif
+  reinterpret_cast<RenderSamples>(render_)(static_cast<ALCdevice*>(device_), out.data() + at,
+                                           frames);
+}
+
+void AudioDevice::SetPaused(bool paused) {
+  // A loopback mix only moves when rendered, so it needs no holding.
+  using PauseDevice = void (*)(ALCdevice*);
+  void* call = paused ? pause_ : resume_;
+  if (call != nullptr) reinterpret_cast<PauseDevice>(call)(static_cast<ALCdevice*>(device_));
 }
 
 void AudioDevice::Resume() {

@@ -37,6 +37,8 @@ class AudioDevice {
   /// Lets a browser's audio start: it holds every page's sound back until the player has touched
   /// it, and this must be called from inside that touch's handler.
   void Resume();
+  /// Holds the whole mix (the application is in the background) or lets it go on.
+  void SetPaused(bool paused);
 
  private:
   void Fail(std::string problem);
@@ -46,6 +48,8 @@ class AudioDevice {
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
   void* render_ = nullptr;   // alcRenderSamplesSOFT, for a loopback device
+  void* pause_ = nullptr;    // alcDevicePauseSOFT, when the device can pause
+  void* resume_ = nullptr;   // alcDeviceResumeSOFT
 };
 
 }  // namespace rl

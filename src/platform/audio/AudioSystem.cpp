@@ -13,9 +13,9 @@ namespace rl {
 
 namespace {
 
-// Distances in scene units: a level spans about 20 units and its cameras stand 10 to 20 away,
+// Distances in scene units: a level spans about 20 units and its cameras stand 15 to 25 away,
 // so a sound across the level is a little quieter, never gone.
-constexpr float kReferenceDistance = 12.0f;
+constexpr float kReferenceDistance = 20.0f;
 constexpr float kMaxDistance = 80.0f;
 constexpr float kHighestPitch = 2.0f;
 

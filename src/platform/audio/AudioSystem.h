@@ -85,6 +85,8 @@ class AudioSystem final : public FrameSystem {
   void ReserveMix(double seconds);
 
   void OnAudioStep(Scene* scene) override;
+  /// In the background the device is held, so no loop plays on behind a hidden page.
+  void OnApplicationPause(bool paused) override { device_.SetPaused(paused); }
 
  private:
   struct Voice {

@@ -46,7 +46,7 @@ SoundClip Rolling() {
       .Tone(Waveform::Triangle, {62.0f, 62.0f}, 0.35f, {0.0f, 2.0f, 0.1f}, 0.0f, 3.0f, 0.06f)
       .Noise(FilterKind::BandPass, {900.0f, 900.0f}, 3.0f, 0.12f, {0.0f, 2.0f, 0.1f}, 0.0f, 11)
       .Tremolo(6.0f, 0.45f)
-      .Finish("Rolling", 0.4f, true, 0.08f);
+      .Finish("Rolling", 0.3f, true, 0.08f);
 }
 
 SoundClip SlowMotion() {

@@ -18,6 +18,7 @@ class CameraSystem final : public FrameSystem {
 
  private:
   std::vector<Ref<CameraBrain>> brains_;
+  bool stepping_ = false;
 };
 
 }  // namespace rl

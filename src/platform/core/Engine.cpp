@@ -118,6 +118,7 @@ void Engine::RunFrames(int count) {
 void Engine::SetApplicationPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  ForEachSystem(scene_.get(), [&](FrameSystem& s) { s.OnApplicationPause(paused); });
   if (scene_) scene_->SendApplicationPause(paused);
 }
 

@@ -25,6 +25,9 @@ class FrameSystem {
   virtual void OnAudioStep(Scene* /*scene*/) {}
   virtual void OnRender(Scene* /*scene*/) {}
   virtual void OnEndOfFrame(Scene* /*scene*/) {}
+  /// The application goes to the background (true) or comes back; called before the scene's
+  /// behaviours hear of it.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 /// Systems by type, made on first use, kept in the order they were made.

@@ -78,6 +78,11 @@ class Collider : public Behaviour {
  protected:
   /// A new Bullet shape for the collider's volume, centred on its origin, scaled by `scale`.
   virtual btCollisionShape* MakeShape(const Vec3& scale) const = 0;
+  /// Fits `shape`, which MakeShape made, to the volume as it now is at `scale`, in place; false
+  /// when this kind of shape must be made anew instead.
+  virtual bool ResizeShape(btCollisionShape& /*shape*/, const Vec3& /*scale*/) const {
+    return false;
+  }
   /// Volume in cubic scene units at `scale`, used to share a compound body's mass.
   virtual float Volume(const Vec3& scale) const = 0;
   /// Rebuilds the volume after one of its dimensions changed; rays and overlaps see it at once.

@@ -178,21 +178,23 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
   if (collider.object_ == nullptr) return;  // built at the next flush anyway
   // Resize in place, so rays and overlaps see the new volume at once.
   btCollisionObject& object = *collider.object_;
-  btCollisionShape* old = collider.shape_;
   collider.builtScale_ = collider.Owner().GetTransform().LossyScale();
-  collider.shape_ = collider.MakeShape(collider.builtScale_);
-  collider.shape_->setUserPointer(&collider);
-  object.setCollisionShape(collider.shape_);
+  if (!collider.ResizeShape(*collider.shape_, collider.builtScale_)) {
+    impl_->graveyard.push_back(collider.shape_);
+    collider.shape_ = collider.MakeShape(collider.builtScale_);
+    collider.shape_->setUserPointer(&collider);
+    object.setCollisionShape(collider.shape_);
+  }
   object.setFriction(collider.friction_.value);
   object.setRestitution(collider.bounciness_.value);
   const Pose pose =
       WorldPoseOf(collider.Owner()) * Pose{collider.center_ * collider.builtScale_, {}};
   object.setWorldTransform(ToBt(pose));
-  // Contact algorithms remember the shape they were made for.
+  // Contact algorithms remember the shape they were made for, and their manifolds the points
+  // found on the old size.
   impl_->world.getPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(),
                                                    &impl_->dispatcher);
   impl_->world.updateSingleAabb(&object);
-  impl_->graveyard.push_back(old);
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& body) {

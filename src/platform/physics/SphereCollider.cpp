@@ -27,8 +27,17 @@ void SphereCollider::SetRadius(float radius) {
   ShapeChanged();
 }
 
+float SphereCollider::ScaledRadius(const Vec3& scale) const {
+  return std::max(std::abs(radius_.value) * LargestAxis(scale), 1e-4f);
+}
+
 btCollisionShape* SphereCollider::MakeShape(const Vec3& scale) const {
-  return new btSphereShape(std::max(std::abs(radius_.value) * LargestAxis(scale), 1e-4f));
+  return new btSphereShape(ScaledRadius(scale));
+}
+
+bool SphereCollider::ResizeShape(btCollisionShape& shape, const Vec3& scale) const {
+  static_cast<btSphereShape&>(shape).setUnscaledRadius(ScaledRadius(scale));
+  return true;
 }
 
 float SphereCollider::Volume(const Vec3& scale) const {

@@ -18,9 +18,14 @@ class SphereCollider final : public Collider {
 
  protected:
   btCollisionShape* MakeShape(const Vec3& scale) const override;
+  /// A growing blast sets its radius every frame: it keeps its one shape.
+  bool ResizeShape(btCollisionShape& shape, const Vec3& scale) const override;
   float Volume(const Vec3& scale) const override;
 
  private:
+  /// Scene units at `scale`.
+  float ScaledRadius(const Vec3& scale) const;
+
   PositiveFloat radius_{0.5f};
 };
 

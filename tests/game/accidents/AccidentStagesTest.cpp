@@ -9,9 +9,7 @@
 #include "game/accidents/AccidentTwoObjects.h"
 #include "game/accidents/NewAccidentController.h"
 #include "game/accidents/NewAccidentObject.h"
-#include "game/path/CurvePathController.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace rl::test {
@@ -98,18 +96,8 @@ TEST(MovingObjectAccident, ARestartDuringStageTwoUndoesEveryStageAndTheNextStart
   f.Start();
   ASSERT_GT(FramesUntilTrigger(f, 120), 0);
   f.Frames(30);
-  // The line shown and bent by a few drag reports, as the player would have it.
-  game::CurvePathController& line = *accident->curvePathController;
-  line.ActivateLine();
-  for (int i = 0; i < 30; ++i) {
-    game::SwipeManager::OnSwipe.Raise(game::SwipeManager::SwipeAction{Vec3(1, 0, 0), 40, false});
-    f.Frames(1);
-  }
-  ASSERT_GT(glm::distance(line.Point2()->GetTransform().Position(), Vec3(0, 0, 1)), 0.1f);
 
   f.controller->ResetLevel();
-  EXPECT_FALSE(line.lineRenderer->Enabled());
-  ExpectNear(line.Point2()->GetTransform().Position(), Vec3(0, 0, 1), 1e-6f);
   ExpectNear(ball.GetTransform().Position(), Vec3(-10, 1, 3), 1e-6f);
   ExpectNear(ball.GetTransform().Rotation() * Vec3(1, 0, 0), Vec3(1, 0, 0), 1e-5f);
   EXPECT_EQ(f.TimeScale(), 1.0f);

@@ -18,6 +18,7 @@
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace rl::test {
@@ -93,6 +94,7 @@ TEST(ShippedLevels, EveryLevelHoldsItsPartsFiresItsTriggerThreatensItsPeopleAndC
 
 // From the first frame on which the swipe prompt shows and the joystick is on, one drag report
 // bends the line: on the bomb levels too, where the blast takes a while to reach the trigger.
+// The accident's reset then hides the bent line and puts its handle back at rest.
 TEST(ShippedLevels, TheLineBendsAsSoonAsThePromptShowsAndTheJoystickIsOn) {
   for (int level = 1; level <= ShippedLevelCount(); ++level) {
     SCOPED_TRACE("AccidentLevel" + std::to_string(level));
@@ -105,6 +107,11 @@ TEST(ShippedLevels, TheLineBendsAsSoonAsThePromptShowsAndTheJoystickIsOn) {
     const Vec3 rest = l.Handle();
     ShippedLevel::Drag(1.0f);
     EXPECT_GT(glm::dot(l.Handle() - rest, l.Line().relativeRight), 0.0f) << "the drag did nothing";
+
+    ASSERT_TRUE(l.Line().lineRenderer->Enabled());
+    l.levels->CurrentAccidentController()->ResetPositions();
+    EXPECT_FALSE(l.Line().lineRenderer->Enabled());
+    EXPECT_LT(glm::distance(l.Handle(), rest), 1e-5f);
   }
 }
 

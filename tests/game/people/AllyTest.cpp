@@ -150,8 +150,8 @@ TEST(Allies, MoveALittleBitStepsAwayFromTheHero) {
   }
 }
 
-// The shipped ally: a rigged body whose bones go limp and are thrown while its root stays, and
-// which dances on a win.
+// The shipped ally: a rigged body whose bones go limp and are thrown while its root stays, which
+// stands again on a reset, and which dances on a win.
 TEST(Allies, TheAllyPrefabGoesLimpAndIsThrownWhileItsRootStays) {
   TestEngine t;
   game::RegisterGameBehaviours(t.engine->Registry());

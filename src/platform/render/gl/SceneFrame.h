@@ -67,7 +67,7 @@ struct SceneFrame {
   template <class WidthAt, class ColorAt>
   void AddRibbon(WidthAt widthAt, ColorAt colorAt);
 
-  const RenderSettings defaultLook_;  ///< a behaviour of no scene, holding the defaults
+  const RenderSettings defaultLook_{};  ///< a behaviour of no scene, holding the defaults
   std::vector<Vec3> points_;          ///< the ribbon being added, world space
   std::vector<Vec3> sides_;           ///< half its width across, at each point
 };

@@ -1,13 +1,18 @@
-// The heaviest shipped level with its people copied 1, 4 and 16 times, in the real game scene:
-// what loading and resetting it costs, and what a frame of it costs while the people wait and
-// while the accident plays out. The scene's bookkeeping should grow with what it holds, so the
-// 16-fold figures should stay near 16 times the 1-fold ones.
+// The heaviest shipped level in the real game scene (no renderer). With its people copied 1, 4
+// and 16 times: what loading and resetting it costs, and what a frame of it costs while the
+// people wait and while the accident plays out; the scene's bookkeeping should grow with what it
+// holds, so the 16-fold figures should stay near 16 times the 1-fold ones. And how many heap
+// allocations a frame of its accident makes, ours and Bullet's (goal: none).
 
 #include <benchmark/benchmark.h>
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -19,6 +24,7 @@
 #include "game/levels/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "support/CountingAllocator.h"
 
 namespace rl {
 namespace {
@@ -160,7 +166,55 @@ BENCHMARK(BM_Level6AccidentFrame)
     ->Arg(16)
     ->Unit(benchmark::kMicrosecond);
 
+std::atomic<long> bulletAllocations{0};
+
+void* CountedBulletAlloc(std::size_t size) {
+  ++bulletAllocations;
+  return std::malloc(size);
+}
+void BulletFree(void* memory) {
+  std::free(memory);
+}
+
+/// Heap allocations in each frame from two seconds after the tap to the end of the accident
+/// (eight seconds after it: the blast, the people thrown limp and lying, the failure panel).
+void BM_Level6AccidentAllocations(benchmark::State& state) {
+  GameOnScaledLevel game(1);
+  long ours = 0;
+  long bullet = 0;
+  long worst = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    game.LoadAndReset();
+    game.Tap();
+    game.engine->RunFrames(120);
+    for (int frame = 0; frame < 360; ++frame) {
+      const long before = test::AllocationCount();
+      const long bulletBefore = bulletAllocations.load();
+      game.engine->RunFrame();
+      const long made = test::AllocationCount() - before;
+      const long madeByBullet = bulletAllocations.load() - bulletBefore;
+      ours += made;
+      bullet += madeByBullet;
+      worst = std::max(worst, made + madeByBullet);
+      ++frames;
+    }
+  }
+  state.counters["ours/frame"] = double(ours) / double(frames);
+  state.counters["bullet/frame"] = double(bullet) / double(frames);
+  state.counters["worst"] = double(worst);
+}
+BENCHMARK(BM_Level6AccidentAllocations)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace rl
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Before anything of Bullet's is made, so every one of its allocations is seen.
+  btAlignedAllocSetCustom(rl::CountedBulletAlloc, rl::BulletFree);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
