@@ -339,16 +339,17 @@ TEST(SaveSystem, OnlyTheGameHoldingTheDataFolderSaves) {
 
   const std::filesystem::path path = first.dataDir.Path() / "appdata.save";
   ASSERT_TRUE(SaveSystem::SavePlayerData(*first.engine, PlayerData{1, 1, 4}));
-  LogCapture log(second->GetLog());
-  auto seen = SaveSystem::LoadPlayerData(*second);
-  ASSERT_TRUE(seen) << "the other game's progress may be read";
-  EXPECT_EQ(seen->currentLevel, 4);
-  EXPECT_FALSE(SaveSystem::SavePlayerData(*second, PlayerData{1, 1, 1}));
-  EXPECT_EQ(log.lines.back(), path.string() +
-                                  ": game not saved: the data folder is in use by another copy "
-                                  "of the game");
-  EXPECT_EQ(ReadAll(path), Encoded(PlayerData{1, 1, 4}));
-
+  {
+    LogCapture log(second->GetLog());
+    auto seen = SaveSystem::LoadPlayerData(*second);
+    ASSERT_TRUE(seen) << "the other game's progress may be read";
+    EXPECT_EQ(seen->currentLevel, 4);
+    EXPECT_FALSE(SaveSystem::SavePlayerData(*second, PlayerData{1, 1, 1}));
+    EXPECT_EQ(log.lines.back(), path.string() +
+                                    ": game not saved: the data folder is in use by another copy "
+                                    "of the game");
+    EXPECT_EQ(ReadAll(path), Encoded(PlayerData{1, 1, 4}));
+  }
   second.reset();
   first.engine.reset();
   config = EngineConfig{};
