@@ -52,7 +52,7 @@ set(BULLET_LIBRARIES BulletDynamics BulletCollision LinearMath)
 
 # The toolchain's C++ library has coroutines only as the draft in std::experimental: a shim
 # header names them where C++20 does.
-include_directories(SYSTEM BEFORE "${CMAKE_SOURCE_DIR}/web/compat")
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The engine reports bad files by throwing: the browser build must catch, as the desktop does.

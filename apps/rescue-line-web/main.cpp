@@ -62,8 +62,9 @@ struct WebGame {
   std::unique_ptr<rl::Engine> engine;
   std::optional<rl::InputScriptPlayer> player;  ///< the script being played, if one was given
   std::unique_ptr<rl::FrameLoop> loop;
-  bool saved = false;    ///< a save happened during the current frame
-  bool running = false;  ///< the browser is calling Frame
+  bool saved = false;        ///< a save happened during the current frame
+  bool running = false;      ///< the browser is calling Frame
+  float renderScale = 1.0f;  ///< the scene's share of the resolution, kept across restarts
 };
 
 WebGame* game = nullptr;
@@ -146,6 +147,7 @@ void StartGame(std::optional<rl::InputScript> script) {
   renderConfig.gles = true;
   renderConfig.assetsDir = kAssetsDir;
   rl::Renderer& renderer = engine.GetSystem<rl::Renderer>(renderConfig);
+  renderer.SetRenderScale(game->renderScale);
   engine.GetLog().Write(game->host->Description());
   game->loop =
       std::make_unique<rl::FrameLoop>(engine, *game->host, renderer, rl::FrameLoopConfig{});
@@ -185,9 +187,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameCount() {
   return game && game->engine ? static_cast<double>(game->engine->GetTime().FrameCount()) : 0.0;
 }
 
-/// Real seconds the last frame counted, after the engine's cap.
+/// Game seconds the last frame moved the game on: its real length, capped by the engine at a
+/// third of a second, times the time scale.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameSeconds() {
-  return game && game->engine ? game->engine->GetTime().UnscaledDeltaTime() : 0.0;
+  return game && game->engine ? game->engine->GetTime().DeltaTime() : 0.0;
+}
+
+/// Mean milliseconds of the engine's frames since the game (re)started: the figure that the
+/// browser test sets beside the desktop's.
+extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineMeanFrameMilliseconds() {
+  return game && game->loop ? game->loop->MeanFrameMilliseconds() : 0.0;
+}
+
+/// The scene's share of the drawing buffer's resolution along each side: below 1 the scene is
+/// drawn smaller and scaled up, the interface stays sharp. The renderer keeps it within 0.25..1;
+/// the page picks it (from the device pixel ratio and the measured frame time). Returns the scale
+/// now in use.
+extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineSetRenderScale(double scale) {
+  if (!game) return 1.0;
+  game->renderScale = static_cast<float>(scale);
+  if (game->engine) {
+    if (auto* renderer = game->engine->FindSystem<rl::Renderer>()) {
+      renderer->SetRenderScale(game->renderScale);
+      game->renderScale = renderer->RenderScale();
+    }
+  }
+  return game->renderScale;
 }
 
 /// Restarts the game from the boot scene playing the input script `json` (the desktop's

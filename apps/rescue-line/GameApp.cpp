@@ -127,6 +127,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   renderConfig.gles = host->IsGles();
   renderConfig.assetsDir = assetsDir;
   Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
+  renderer.SetRenderScale(options.renderScale);
   // A window plays through the speakers; a headless run is silent unless its mix is wanted.
   const AudioOutput output = !options.headless  ? AudioOutput::Speakers
                              : options.audioOut ? AudioOutput::Loopback
@@ -188,6 +189,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     std::printf("final transform hash: %016llx after %lld frames\n",
                 static_cast<unsigned long long>(result.transformHash),
                 static_cast<long long>(result.frames));
+    std::printf("mean frame time: %.3f ms\n", loop.MeanFrameMilliseconds());
     std::fflush(stdout);
   }
   return result;

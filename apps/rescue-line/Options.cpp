@@ -44,6 +44,8 @@ const char* UsageText() {
          "                         the replayed script)\n"
          "  --seconds S            stop after S seconds of real time (not with --frames)\n"
          "  --dt SECONDS           fixed real seconds per frame (headless default 1/60)\n"
+         "  --render-scale S       draw the scene at S (0.25 to 1) of the resolution along each\n"
+         "                         side and scale it up; the interface stays sharp (default 1)\n"
          "  --seed N               seed for random numbers (default: from the clock; a replay\n"
          "                         takes the script's seed, else this one, else 0)\n"
          "  --replay FILE          play the input script FILE (on a fresh temporary data\n"
@@ -97,6 +99,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--dt: must be above 0 and at most 1 second");
       }
       options.dt = dt;
+    } else if (arg == "--render-scale") {
+      const float scale = ParseNumber<float>(arg, value());
+      if (!(scale >= 0.25f && scale <= 1.0f)) {
+        throw std::invalid_argument("--render-scale: must be from 0.25 to 1");
+      }
+      options.renderScale = scale;
     } else if (arg == "--scene") {
       options.scene = value();
       if (options.scene->empty()) throw std::invalid_argument("--scene: needs a scene name");

@@ -29,6 +29,8 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   int screenshotEvery = 0;
   std::optional<std::filesystem::path> screenshotDir;
+  /// The scene's share of the resolution along each side, 0.25 to 1; the interface stays sharp.
+  float renderScale = 1.0f;
   std::optional<std::filesystem::path> audioOut;  ///< headless: the run's mix as a WAV file
 };
 

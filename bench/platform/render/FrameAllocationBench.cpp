@@ -4,25 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/RegisterGame.h"
-#include "game/flow/GameController.h"
-#include "game/flow/UIManager.h"
-#include "game/progress/SaveSystem.h"
-#include "platform/core/Engine.h"
+#include "ShippedLevel.h"
 #include "platform/core/FrameSystem.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
-#include "platform/host/FrameLoop.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/host/InputScript.h"
-#include "platform/input/Input.h"
 #include "platform/render/gl/GlApi.h"
-#include "platform/render/gl/Renderer.h"
 #include "support/CountingAllocator.h"
 
 namespace rl {
@@ -31,8 +18,7 @@ namespace {
 /// The preloaded malloc counter (bench/support), when the benchmark runs under it.
 struct MallocCounter {
   long (*count)() = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "rl_malloc_count"));
-  long long (*bytes)() =
-      reinterpret_cast<long long (*)()>(dlsym(RTLD_DEFAULT, "rl_malloc_bytes"));
+  long long (*bytes)() = reinterpret_cast<long long (*)()>(dlsym(RTLD_DEFAULT, "rl_malloc_bytes"));
   long Now() const { return count ? count() : 0; }
   long long Bytes() const { return bytes ? bytes() : 0; }
 };
@@ -57,20 +43,11 @@ class RenderStageEnd final : public FrameSystem {
 
 /// What one frame allocated.
 struct FrameCount {
-  long ours = 0;    ///< operator new, the whole frame
-  long others = 0;  ///< malloc outside the render stage not through operator new (Bullet)
-  long driver = 0;  ///< malloc in the render stage and the frame's finish, not through new
+  long ours = 0;        ///< operator new, the whole frame
+  long others = 0;      ///< malloc outside the render stage not through operator new (Bullet)
+  long driver = 0;      ///< malloc in the render stage and the frame's finish, not through new
   long long bytes = 0;  ///< everything the frame allocated, all of the above
 };
-
-bool PanelShown() {
-  const game::UIManager* ui = game::UIManager::Instance;
-  if (!ui) return false;
-  for (const Ref<SceneObject>* panel : {&ui->endLevelPanel, &ui->restartPanel}) {
-    if (const SceneObject* p = panel->Get(); p && p->ActiveInHierarchy()) return true;
-  }
-  return false;
-}
 
 /// The shipped game on its heaviest level, as a player starts it: the progress file says level 6,
 /// the game boots, a tap starts the level. Counted: every frame from two seconds after the tap
@@ -82,38 +59,14 @@ void BM_Level6FrameAllocations(benchmark::State& state) {
   const int height = width * 16 / 9;
   const MallocCounter counter;
   for (auto _ : state) {
-    HeadlessHost host(width, height, 1);
-    EngineConfig config;
-    config.assetsDir = RL_ASSETS_DIR;
-    config.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench-level6";
-    std::filesystem::remove_all(config.dataDir);
-    std::filesystem::create_directories(config.dataDir);
-    config.clock = std::make_unique<ManualClock>(1.0f / 60.0f);
-    Engine engine(std::move(config));
-    game::SaveSystem::SavePlayerData(engine, game::PlayerData{133800000000000000, 1, 6});
-    engine.GetSystem<Input>().SetScreenSize(host.DrawableSize());
-    game::RegisterGameBehaviours(engine.Registry());
-    auto& start = engine.GetSystem<RenderStageStart>();
-    start.counter = &counter;
-    RendererConfig renderConfig;
-    renderConfig.assetsDir = RL_ASSETS_DIR;
-    Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
-    auto& end = engine.GetSystem<RenderStageEnd>();
-    end.counter = &counter;
-
-    constexpr std::int64_t kTapFrame = 200;
-    InputScript script;
-    script.screenSize = host.DrawableSize();
-    const Vec2 centre = host.DrawableSize() * 0.5f;
-    script.events.push_back(
-        {kTapFrame, ScriptEvent::Type::PointerDown, ScriptEvent::Device::Touch, 0, centre});
-    script.events.push_back(
-        {kTapFrame + 2, ScriptEvent::Type::PointerUp, ScriptEvent::Device::Touch, 0, centre});
-    InputScriptPlayer player(std::move(script), "level 6 tap");
-    FrameLoopConfig loopConfig;
-    FrameLoop loop(engine, host, renderer, loopConfig);
-    loop.SetPlayer(&player);
-    engine.LoadScene(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
+    RenderStageStart* start = nullptr;
+    RenderStageEnd* end = nullptr;
+    bench::ShippedLevel game(
+        6, width, height, [&](Engine& engine) { start = &engine.GetSystem<RenderStageStart>(); });
+    end = &game.engine.GetSystem<RenderStageEnd>();
+    start->counter = &counter;
+    end->counter = &counter;
+    constexpr std::int64_t kTapFrame = bench::ShippedLevel::kTapFrame;
 
     const bool trace = std::getenv("RL_FRAME_ALLOCATIONS") != nullptr;
     std::vector<FrameCount> accident, panel;
@@ -123,21 +76,22 @@ void BM_Level6FrameAllocations(benchmark::State& state) {
     for (std::int64_t frame = 1; frame <= kGiveUp; ++frame) {
       const Mark before{test::AllocationCount(), counter.Now()};
       const long long bytesBefore = counter.Bytes();
-      loop.Tick();
+      game.Tick();
       gl::glFinish();
       const Mark after{test::AllocationCount(), counter.Now()};
       FrameCount c;
       c.bytes = counter.Bytes() - bytesBefore;
       c.ours = after.news - before.news;
-      const long renderNews = end.mark.news - start.mark.news;
-      const long renderMallocs = end.mark.mallocs - start.mark.mallocs;
-      const long finishMallocs = after.mallocs - end.mark.mallocs;
-      const long finishNews = after.news - end.mark.news;
+      const long renderNews = end->mark.news - start->mark.news;
+      const long renderMallocs = end->mark.mallocs - start->mark.mallocs;
+      const long finishMallocs = after.mallocs - end->mark.mallocs;
+      const long finishNews = after.news - end->mark.news;
       if (counter.count) {
         c.driver = (renderMallocs - renderNews) + (finishMallocs - finishNews);
         c.others = (after.mallocs - before.mallocs) - (after.news - before.news) - c.driver;
       }
-      if (panelFrom < 0 && frame > kTapFrame && PanelShown()) panelFrom = frame;
+      if (panelFrom < 0 && frame > kTapFrame && bench::ShippedLevel::PanelShown())
+        panelFrom = frame;
       if (panelFrom >= 0) {
         if (frame >= panelFrom + kPanelFrames) break;
         panel.push_back(c);

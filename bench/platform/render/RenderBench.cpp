@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "GameApp.h"
+#include "ShippedLevel.h"
 #include "game/RegisterGame.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/RegisterCamera.h"
@@ -182,6 +184,36 @@ void BM_RenderGameFrame540x960(benchmark::State& state) {
   state.counters["uiItems"] = s.uiItems;
 }
 BENCHMARK(BM_RenderGameFrame540x960)->Unit(benchmark::kMillisecond);
+
+/// The renderer's frame for the shipped game's heaviest level two seconds after the tap (the blast
+/// growing, people thrown, particles), drawn again and again, waited for with glFinish. Run with
+/// LP_NUM_THREADS=0 for the cost of the frame on one core; its height is 16/9 of its width.
+void BM_RenderLevel6Frame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 16 / 9;
+  bench::ShippedLevel game(6, width, height);
+  while (game.Frame() < bench::ShippedLevel::kTapFrame + 120) game.Tick();
+  for (auto _ : state) {
+    game.renderer->Render(game.engine.ActiveScene());
+    gl::glFinish();
+  }
+  const RenderStats& s = game.renderer->LastFrameStats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["triangles"] = s.triangles;
+  state.counters["perPixel"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * width * height,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// On a machine shared with other work, the least of a few repetitions is the steadiest figure:
+// --benchmark_repetitions=5 reports it as _min.
+BENCHMARK(BM_RenderLevel6Frame)
+    ->Arg(540)
+    ->Arg(1080)
+    ->ArgName("width")
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+      return *std::min_element(v.begin(), v.end());
+    });
 
 /// The shipped first level's frame with its world (the scenery set around the play area) and,
 /// in the same run, with the world switched off: what the scenery costs per frame.

@@ -1,5 +1,6 @@
 #include "platform/host/FrameLoop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -57,7 +58,11 @@ bool FrameLoop::Tick() {
   engine_.GetSystem<Input>().SetSafeAreaInsets(host_.SafeAreaInsets());
   renderer_.SetTarget(host_.Framebuffer(), static_cast<int>(size.x), static_cast<int>(size.y));
 
+  const auto started = std::chrono::steady_clock::now();
   engine_.RunFrame();
+  frameSecondsSpent_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ++framesTimed_;
 
   const std::int64_t count = engine_.GetTime().FrameCount();
   if (config_.screenshotEvery > 0 && count % config_.screenshotEvery == 0) {

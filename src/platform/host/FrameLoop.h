@@ -40,6 +40,11 @@ class FrameLoop {
   /// Writes the end-of-run screenshot. Call once after the last Tick.
   void Finish();
   bool Done() const { return done_; }
+  /// Mean wall time of the engine's frames so far (the simulation and the draw calls it issues,
+  /// not the wait for the screen), in milliseconds; 0 before the first.
+  double MeanFrameMilliseconds() const {
+    return framesTimed_ ? frameSecondsSpent_ * 1000.0 / static_cast<double>(framesTimed_) : 0.0;
+  }
 
  private:
   bool StopConditionMet() const;
@@ -53,6 +58,8 @@ class FrameLoop {
   InputScript* recording_ = nullptr;
   std::vector<ScriptEvent> events_;
   bool done_ = false;
+  double frameSecondsSpent_ = 0.0;
+  std::int64_t framesTimed_ = 0;
 };
 
 /// A 64-bit hash of every object of the scene in hierarchy order: name, active flag and the

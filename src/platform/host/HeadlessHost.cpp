@@ -90,6 +90,10 @@ unsigned HeadlessHost::Framebuffer() const {
   return target_->Framebuffer();
 }
 
+void HeadlessHost::Present() {
+  gl::glFinish();
+}
+
 RgbaImage HeadlessHost::Screenshot(Renderer&) {
   return target_->ReadPixels();
 }

@@ -21,7 +21,9 @@ class HeadlessHost final : public Host {
   unsigned Framebuffer() const override;
   Vec2 DrawableSize() const override { return Vec2(width_, height_); }
   bool PollEvents(std::vector<ScriptEvent>&) override { return true; }
-  void Present() override {}
+  /// Waits for the frame to be finished: nothing shows it, and frames the driver has not drawn
+  /// yet would otherwise pile up in its queue (over a gigabyte at 1080 x 1920).
+  void Present() override;
   RgbaImage Screenshot(Renderer& renderer) override;
   std::string Description() const override;
 

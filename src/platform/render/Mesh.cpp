@@ -116,10 +116,19 @@ MeshData Cylinder(int segments) {
   return m;
 }
 
-MeshData Plane() {
+/// Ten units square, facing up, as a grid of `cells` x `cells` quads: the lit shader works out its
+/// light per vertex, and a ground spans the view from under the camera to the fog.
+MeshData Plane(int cells) {
   MeshData m;
   const float h = 5.0f;
-  AddQuad(m, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, {0, 1, 0});
+  const float step = 2.0f * h / static_cast<float>(cells);
+  for (int j = 0; j < cells; ++j) {
+    for (int i = 0; i < cells; ++i) {
+      const float x0 = -h + step * static_cast<float>(i), x1 = x0 + step;
+      const float z1 = h - step * static_cast<float>(j), z0 = z1 - step;
+      AddQuad(m, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}, {0, 1, 0});
+    }
+  }
   return m;
 }
 
@@ -177,7 +186,7 @@ MeshData MakePrimitive(MeshPrimitive primitive) {
     case MeshPrimitive::Cylinder:
       return Cylinder(18);
     case MeshPrimitive::Plane:
-      return Plane();
+      return Plane(8);
     case MeshPrimitive::RoundedBox:
       return RoundedBox(0.15f, 4);
     case MeshPrimitive::Mesh:

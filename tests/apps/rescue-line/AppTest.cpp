@@ -23,7 +23,8 @@ TEST(OptionsTest, ReadsTheWholeOptionList) {
       {"--headless", "--size",       "270x480", "--frames",           "90",      "--dt",
        "0.02",       "--seed",       "7",       "--replay",           "in.json", "--record",
        "out.json",   "--screenshot", "end.png", "--screenshot-every", "30",      "--screenshot-dir",
-       "shots",      "--data-dir",   "d",       "--audio-out",        "mix.wav"});
+       "shots",      "--data-dir",   "d",       "--audio-out",        "mix.wav", "--render-scale",
+       "0.6"});
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.width, 270);
   EXPECT_EQ(o.height, 480);
@@ -35,12 +36,14 @@ TEST(OptionsTest, ReadsTheWholeOptionList) {
   EXPECT_EQ(*o.screenshot, "end.png");
   EXPECT_EQ(o.screenshotEvery, 30);
   EXPECT_EQ(*o.screenshotDir, "shots");
+  EXPECT_FLOAT_EQ(o.renderScale, 0.6f);
   EXPECT_EQ(*o.audioOut, "mix.wav");
   EXPECT_DOUBLE_EQ(*ParseOptions({"--seconds", "2.5"}).seconds, 2.5);
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   EXPECT_TRUE(ParseOptions({"--check-assets"}).checkAssets);
   const Options defaults = ParseOptions({});
   EXPECT_FALSE(defaults.headless);
+  EXPECT_FLOAT_EQ(defaults.renderScale, 1.0f);
   EXPECT_EQ(defaults.width * 16, defaults.height * 9) << "portrait 9:16";
 }
 
@@ -58,6 +61,9 @@ TEST(OptionsTest, ErrorsNameTheOption) {
       {{"--frames", "5", "--seconds", "1"}, "--seconds"},
       {{"--dt", "0"}, "--dt"},
       {{"--dt", "2"}, "--dt"},
+      {{"--render-scale", "0.2"}, "--render-scale"},
+      {{"--render-scale", "1.5"}, "--render-scale"},
+      {{"--render-scale", "nan"}, "--render-scale"},
       {{"--size", "540"}, "--size"},
       {{"--size", "0x960"}, "--size"},
       {{"--size", "540x960x2"}, "--size"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "RenderFixture.h"
@@ -7,6 +9,9 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/CountingAllocator.h"
 
@@ -116,6 +121,64 @@ TEST(RendererTest, ASteadyFrameAllocatesNothing) {
   EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_GT(f.renderer->LastFrameStats().uiItems, 0);
   EXPECT_GT(f.renderer->LastFrameStats().particles, 0);
+}
+
+// At a render scale below 1 the scene is drawn smaller and stretched, the interface is not: a
+// label on an opaque panel comes out pixel for pixel as at full scale, while the scene's edges
+// soften and the scene stays where it was.
+TEST(RendererTest, RenderScaleDrawsTheSceneSmallerAndTheInterfaceSharp) {
+  RenderFixture f(270, 480);
+  Scene& scene = f.test.NewScene();
+  f.AddCamera(scene);
+  scene.CreateObject("Box").AddComponent<MeshRenderer>().SetMainColor(Color{1, 0, 0, 1});
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& panel = scene.CreateObject("Panel", &canvas);
+  auto& rect = panel.AddComponent<RectTransform>();
+  rect.anchoredPosition = Vec2(0, -150);
+  rect.size = Vec2(200, 60);
+  panel.AddComponent<Image>().color = Color{1, 1, 1, 1};
+  SceneObject& label = scene.CreateObject("Label", &panel);
+  auto& labelRect = label.AddComponent<RectTransform>();
+  labelRect.anchorMin = Vec2(0);
+  labelRect.anchorMax = Vec2(1);
+  labelRect.size = Vec2(0);
+  label.AddComponent<Text>().text = "LEVEL 7";
+  label.GetComponent<Text>()->color = Color{0, 0, 0, 1};
+
+  const RgbaImage full = f.Frame();
+  const int fullDraws = f.renderer->LastFrameStats().drawCalls;
+  f.renderer->SetRenderScale(0.5f);
+  const RgbaImage half = f.Frame();
+  EXPECT_EQ(f.renderer->LastFrameStats().drawCalls, fullDraws + 1) << "the stretch";
+
+  const Rect panelRect = rect.ScreenRect();
+  int panelPixels = 0, panelDiffering = 0, sceneDiffering = 0;
+  for (int y = 0; y < full.height; ++y) {
+    for (int x = 0; x < full.width; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * full.width + x) * 4;
+      const bool same =
+          std::equal(full.pixels.begin() + i, full.pixels.begin() + i + 3, half.pixels.begin() + i);
+      // Screen rectangles are y up, image rows top down; two pixels' margin for the panel's edge.
+      const Vec2 p(x + 0.5f, full.height - y - 0.5f);
+      if (p.x > panelRect.min.x + 2 && p.x < panelRect.max.x - 2 && p.y > panelRect.min.y + 2 &&
+          p.y < panelRect.max.y - 2) {
+        ++panelPixels;
+        panelDiffering += same ? 0 : 1;
+      } else {
+        sceneDiffering += same ? 0 : 1;
+      }
+    }
+  }
+  ASSERT_GT(panelPixels, 300);
+  EXPECT_EQ(panelDiffering, 0) << "the interface is drawn at full resolution";
+  EXPECT_GT(sceneDiffering, 20) << "the scene was drawn at half the resolution";
+  EXPECT_GT(PixelAt(half, 135, 240).r, 0.5f) << "the box is still in the middle";
+
+  f.renderer->SetRenderScale(0.1f);
+  EXPECT_FLOAT_EQ(f.renderer->RenderScale(), Renderer::kMinRenderScale);
+  f.renderer->SetRenderScale(std::nanf(""));
+  EXPECT_FLOAT_EQ(f.renderer->RenderScale(), 1.0f);
 }
 
 TEST(RendererTest, MeshesOutsideTheViewAreNotDrawn) {

@@ -1,6 +1,7 @@
 #include "platform/render/gl/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
@@ -8,6 +9,7 @@
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/OffscreenTarget.h"
+#include "platform/render/gl/ScaledScene.h"
 #include "platform/render/gl/SceneFrame.h"
 #include "platform/render/gl/ScenePass.h"
 #include "platform/render/gl/UiPass.h"
@@ -40,6 +42,10 @@ void Renderer::SetTarget(unsigned framebuffer, int width, int height) {
   height_ = std::max(height, 1);
 }
 
+void Renderer::SetRenderScale(float scale) {
+  renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
 void Renderer::OnRender(Scene* scene) {
   Render(scene);
 }
@@ -65,7 +71,20 @@ void Renderer::Render(Scene* scene) {
   }
   ui_->Stage(*scene, *buffer_, stats_);
   buffer_->Upload();
-  if (camera) scene_->Draw(*frame_, *buffer_, stats_);
+  if (camera) {
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
+    const bool scaled = sceneWidth < width_ || sceneHeight < height_;
+    if (scaled) {
+      if (!scaled_) scaled_ = std::make_unique<ScaledScene>(ShaderHeader(config_.gles));
+      scaled_->Begin(sceneWidth, sceneHeight);
+    }
+    scene_->Draw(*frame_, *buffer_, stats_);
+    if (scaled) {
+      scaled_->End(framebuffer_, width_, height_);
+      ++stats_.drawCalls;
+    }
+  }
   ui_->Draw(width_, height_, *buffer_, stats_);
 }
 

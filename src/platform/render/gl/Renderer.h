@@ -13,6 +13,7 @@ namespace rl {
 namespace gl {
 class FrameVertexBuffer;
 class MeshCache;
+class ScaledScene;
 class ScenePass;
 class UiPass;
 struct SceneFrame;
@@ -40,6 +41,13 @@ class Renderer final : public FrameSystem {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
+  /// The scene's share of the target's resolution along each side: below 1 the scene is drawn
+  /// that much smaller and scaled up, the user interface still at full resolution. Kept within
+  /// kMinRenderScale..1.
+  void SetRenderScale(float scale);
+  float RenderScale() const { return renderScale_; }
+  static constexpr float kMinRenderScale = 0.25f;
+
   void OnRender(Scene* scene) override;
   /// Draws `scene` (or a plain background for none) into the target.
   void Render(Scene* scene);
@@ -58,6 +66,7 @@ class Renderer final : public FrameSystem {
   int width_ = 1;
   int height_ = 1;
   RenderStats stats_;
+  float renderScale_ = 1.0f;
 
   // In this order: the interface's pass reads the font before any GL object is made.
   std::unique_ptr<gl::UiPass> ui_;
@@ -66,6 +75,7 @@ class Renderer final : public FrameSystem {
   // Kept from frame to frame, so that a frame allocates nothing once its lists have grown.
   std::unique_ptr<gl::SceneFrame> frame_;
   std::unique_ptr<gl::FrameVertexBuffer> buffer_;
+  std::unique_ptr<gl::ScaledScene> scaled_;  ///< made when the scale first drops below 1
 };
 
 }  // namespace rl

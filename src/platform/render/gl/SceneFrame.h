@@ -68,8 +68,8 @@ struct SceneFrame {
   void AddRibbon(WidthAt widthAt, ColorAt colorAt);
 
   const RenderSettings defaultLook_{};  ///< a behaviour of no scene, holding the defaults
-  std::vector<Vec3> points_;          ///< the ribbon being added, world space
-  std::vector<Vec3> sides_;           ///< half its width across, at each point
+  std::vector<Vec3> points_;            ///< the ribbon being added, world space
+  std::vector<Vec3> sides_;             ///< half its width across, at each point
 };
 
 }  // namespace rl::gl

@@ -114,7 +114,10 @@ void ScenePass::DrawSprites(const SceneFrame& frame, Range sprites, unsigned buf
 void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuffer,
                      RenderStats& stats) {
   const auto& s = frame.settings;
-  const Vec2 fog(s.fogStart, s.fogEnd);
+  // Fog as a ramp over the distance from the eye: 0 at its start, 1 at its end, none when the
+  // end is not beyond the start.
+  const Vec2 fogRamp =
+      s.fogEnd > s.fogStart ? Vec2(1.0f, -s.fogStart) / (s.fogEnd - s.fogStart) : Vec2(0.0f);
   const unsigned buffer = frameBuffer.Id();
 
   // Opaque meshes, one instanced draw per shape.
@@ -134,11 +137,12 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
   glUniform3f(lit_.At("u_ambient"), s.ambientColor.r, s.ambientColor.g, s.ambientColor.b);
   glUniform3f(lit_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
   glUniform3f(lit_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
-  glUniform2f(lit_.At("u_fog"), fog.x, fog.y);
+  glUniform2f(lit_.At("u_fogRamp"), fogRamp.x, fogRamp.y);
   DrawBatches(opaque_, buffer, stats);
 
   // The sky after the opaque meshes, at the far plane: only the pixels they left uncovered are
   // shaded, which matters on a software rasteriser where the ground covers half the screen.
+  // Its colour comes from its vertices, so those pixels cost little.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glUseProgram(sky_.Id());
@@ -147,8 +151,9 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
   glUniform3f(sky_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
   glUniform3f(sky_.At("u_top"), s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
   glUniform3f(sky_.At("u_horizon"), s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+  glUniform1f(sky_.At("u_rows"), static_cast<float>(kSkyRows));
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyRows + 1));
   ++stats.drawCalls;
 
   glEnable(GL_BLEND);
@@ -168,7 +173,7 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
     glUniformMatrix4fv(ribbon_.At("u_viewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     glUniform3f(ribbon_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
     glUniform3f(ribbon_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    glUniform2f(ribbon_.At("u_fog"), fog.x, fog.y);
+    glUniform2f(ribbon_.At("u_fogRamp"), fogRamp.x, fogRamp.y);
     glBindVertexArray(ribbonVao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),

@@ -5,6 +5,11 @@ namespace rl::gl {
 // Shader bodies shared by OpenGL ES 3.0 and OpenGL 3.3 core; the program builder puts the
 // `#version` line (and the precision line for ES) in front.
 
+// The lit meshes' look: a wrapped, softly stepped light (bright and flat-shaded, it reads well on
+// a small screen), a little light from the sky on upward faces, a rim on the silhouette, fog with
+// distance. All of it is worked out per vertex: over the few pixels of a shape's triangle the
+// light hardly changes, the ground is a grid fine enough for its light and fog to follow the
+// view, and a pixel then costs one interpolated colour.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -15,79 +20,67 @@ layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_lit;
 layout(location = 7) in vec4 i_shade;
 uniform mat4 u_viewProj;
-out vec3 v_normal;
-out vec3 v_world;
-out vec4 v_lit;
-out vec4 v_shade;
+uniform vec3 u_lightDir;    // towards the light
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRamp;     // fog = clamp(distance * x + y, 0, 1); (0, 0): no fog
+out vec4 v_color;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
   mat3 m = mat3(model);
   // The inverse transpose of rotation * scale, without inverting: divide by the squared scales.
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  v_normal = m * (a_normal / max(s2, vec3(1e-8)));
-  v_world = world.xyz;
-  v_lit = i_lit;
-  v_shade = i_shade;
+  vec3 n = normalize(m * (a_normal / max(s2, vec3(1e-8))));
+  float light = smoothstep(-0.4, 0.4, dot(n, u_lightDir));
+  vec3 shade = i_shade.a > 0.0 ? i_shade.rgb : i_lit.rgb * u_ambient;
+  vec3 color = mix(shade, i_lit.rgb * u_lightColor, light);
+  vec3 fromEye = world.xyz - u_cameraPos;
+  float rim = 1.0 - max(dot(n, normalize(-fromEye)), 0.0);
+  color += i_lit.rgb * 0.08 * max(n.y, 0.0) + vec3(0.10) * (rim * rim * rim);
+  float fog = clamp(length(fromEye) * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
+  v_color = vec4(mix(color, u_fogColor, fog), i_lit.a);
   gl_Position = u_viewProj * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 v_normal;
-in vec3 v_world;
-in vec4 v_lit;
-in vec4 v_shade;
-uniform vec3 u_lightDir;    // towards the light
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform vec3 u_cameraPos;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;         // start, end; end <= start: no fog
+in vec4 v_color;
 out vec4 o_color;
 void main() {
-  vec3 n = normalize(v_normal);
-  // Wrapped, softly stepped light: a bright, flat-shaded look that reads well on a small screen.
-  float wrap = dot(n, u_lightDir) * 0.5 + 0.5;
-  float lit = smoothstep(0.3, 0.7, wrap);
-  vec3 litColor = v_lit.rgb * u_lightColor;
-  vec3 shade = v_shade.a > 0.0 ? v_shade.rgb : v_lit.rgb * u_ambient;
-  vec3 color = mix(shade, litColor, lit);
-  // A little light from the sky on upward faces and a rim on the silhouette.
-  vec3 toEye = normalize(u_cameraPos - v_world);
-  color += v_lit.rgb * 0.08 * max(n.y, 0.0);
-  color += vec3(0.10) * pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-  if (u_fog.y > u_fog.x) {
-    float f = clamp((length(u_cameraPos - v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
-    color = mix(color, u_fogColor, f);
-  }
-  o_color = vec4(color, v_lit.a);
+  o_color = v_color;
 }
 )";
 
+// The sky: a strip of kSkyRows rows across the screen on the far plane, its colour worked out per
+// vertex from the direction through it. Between rows the gradient is linear, which on a phone's
+// screen is a few pixels a row and no visible step.
+inline constexpr int kSkyRows = 48;
 inline constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform float u_rows;
+out vec3 v_color;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / u_rows * 2.0 - 1.0);
+  vec4 far = u_inverseViewProj * vec4(p, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+  float t = clamp(dir.y * 1.6, 0.0, 1.0);
+  v_color = dir.y < 0.0 ? u_horizon * (1.0 - min(-dir.y, 0.3) * 0.25)
+                        : mix(u_horizon, u_top, sqrt(t));
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inverseViewProj;
-uniform vec3 u_cameraPos;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
+in vec3 v_color;
 out vec4 o_color;
 void main() {
-  vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
-  float t = clamp(dir.y * 1.6, 0.0, 1.0);
-  vec3 color = mix(u_horizon, u_top, sqrt(t));
-  if (dir.y < 0.0) color = u_horizon * (1.0 - min(-dir.y, 0.3) * 0.25);
-  o_color = vec4(color, 1.0);
+  o_color = vec4(v_color, 1.0);
 }
 )";
 
@@ -95,29 +88,25 @@ inline constexpr const char* kRibbonVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
 out vec4 v_color;
-out vec3 v_world;
+out vec3 v_fromEye;
 void main() {
   v_color = a_color;
-  v_world = a_position;
+  v_fromEye = a_position - u_cameraPos;
   gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
 
 inline constexpr const char* kRibbonFragment = R"(
 in vec4 v_color;
-in vec3 v_world;
-uniform vec3 u_cameraPos;
+in vec3 v_fromEye;
 uniform vec3 u_fogColor;
-uniform vec2 u_fog;
+uniform vec2 u_fogRamp;  // as the lit meshes'
 out vec4 o_color;
 void main() {
-  vec3 color = v_color.rgb;
-  if (u_fog.y > u_fog.x) {
-    float f = clamp((length(u_cameraPos - v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
-    color = mix(color, u_fogColor, f);
-  }
-  o_color = vec4(color, v_color.a);
+  float fog = clamp(length(v_fromEye) * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
+  o_color = vec4(mix(v_color.rgb, u_fogColor, fog), v_color.a);
 }
 )";
 
@@ -199,6 +188,26 @@ void main() {
   }
   if (a <= 0.0) discard;
   o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+// The scene drawn at a lower resolution, stretched over the whole target by one triangle that
+// covers it.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+out vec4 o_color;
+void main() {
+  o_color = vec4(texture(u_scene, v_uv).rgb, 1.0);
 }
 )";
 

@@ -1,0 +1,64 @@
+// Turns the linked page into what is served: adds the web app manifest, the icon and the service
+// worker (stamped with a hash of every file it keeps, so a new build replaces the old offline
+// copy), writes the download sizes into the page for its loading bar, and leaves a brotli and a
+// gzip copy beside each file that compresses. Run by the build after linking.
+//   node web/finish-build.mjs BUILD_DIR
+import { createHash } from 'node:crypto';
+import { copyFileSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const out = process.argv[2];
+if (!out) {
+  console.error('usage: node web/finish-build.mjs BUILD_DIR');
+  process.exit(2);
+}
+
+for (const file of ['manifest.webmanifest', 'icon.svg']) copyFileSync(join(here, file), join(out, file));
+
+// What the page downloads before the game can start: the loading bar counts these bytes.
+const downloads = ['index.wasm', 'index.data'];
+const sizes = Object.fromEntries(downloads.map((f) => [f, statSync(join(out, f)).size]));
+const pagePath = join(out, 'index.html');
+const page = readFileSync(pagePath, 'utf8');
+if (!page.includes('RL_DOWNLOAD_SIZES')) {
+  console.error(`finish-build: ${pagePath} has no RL_DOWNLOAD_SIZES to fill in`);
+  process.exit(1);
+}
+writeFileSync(pagePath, page.replace('RL_DOWNLOAD_SIZES', JSON.stringify(sizes)));
+
+// The files the service worker keeps for offline play.
+const kept = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg'];
+const hash = createHash('sha256');
+for (const file of kept) hash.update(file).update(readFileSync(join(out, file)));
+const worker = readFileSync(join(here, 'sw.js'), 'utf8')
+  .replace('RL_BUILD_VERSION', hash.digest('hex').slice(0, 16))
+  .replace('RL_KEPT_FILES', JSON.stringify(['./', ...kept]));
+writeFileSync(join(out, 'sw.js'), worker);
+
+let plain = 0;
+let brotli = 0;
+for (const file of [...kept, 'sw.js']) {
+  const path = join(out, file);
+  const data = readFileSync(path);
+  const copies = [
+    ['.br', brotliCompressSync(data, {
+      params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: data.length },
+    })],
+    ['.gz', gzipSync(data, { level: 9 })],
+  ];
+  plain += data.length;
+  brotli += data.length;
+  for (const [suffix, packed] of copies) {
+    // A copy that saves nothing is not worth a second request path.
+    if (packed.length < data.length) {
+      writeFileSync(path + suffix, packed);
+      if (suffix === '.br') brotli += packed.length - data.length;
+    } else {
+      rmSync(path + suffix, { force: true });
+    }
+  }
+}
+console.log(`finish-build: ${(plain / 1e6).toFixed(2)} MB of files, ${(brotli / 1e6).toFixed(2)} MB as brotli`);

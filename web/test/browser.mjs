@@ -1,0 +1,370 @@
+// The browser build on a phone, in headless chromium: a touch screen in portrait at two device
+// pixels per page pixel. It boots, keeps time by the real clock, takes taps and swipes, saves
+// when hidden, wins level 1 from its recorded script, keeps the progress across a reload, starts
+// from nothing once the storage is cleared, and plays offline from its service worker once the
+// server is gone; a desktop mouse drag starts a level too. Every wait is for the game's own
+// signals (log lines, its frame counter), with a deadline; a failure says what was awaited and
+// shows the page's last log lines.
+//   node web/test/browser.mjs [site dir, default build/web/site]
+// Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
+// the desktop executable, also the native frame time on the same script, for the ratio.
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(process.argv[2] ?? 'build/web/site');
+const winningScript = resolve(here, '../../tests/levels/AccidentLevel1.win.json');
+for (const file of [join(site, 'index.html'), join(site, 'sw.js'), winningScript]) {
+  if (!existsSync(file)) {
+    console.error(`browser test: ${file} is missing (scripts/web build makes the page)`);
+    process.exit(2);
+  }
+}
+// Deadlines, not sleeps: generous, since software WebGL on a loaded machine may draw only a few
+// frames a second. SLOW=3 multiplies them all.
+const slow = Number(process.env.SLOW ?? 1) || 1;
+const nativeGame = process.env.RL_NATIVE_GAME;
+const seconds = (s) => s * 1000 * slow;
+
+/// Our own server as a separate process, so the offline check can stop it for real.
+async function startServer() {
+  const child = spawn(process.execPath, [join(here, '..', 'server.mjs'), '--root', site, '--port', '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const url = await new Promise((ok, fail) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = /serving (\S+)/.exec(text);
+      if (match) ok(match[1]);
+    });
+    child.once('exit', (code) => fail(new Error(`the server stopped at once (exit ${code})`)));
+  });
+  return {
+    url,
+    stop: () => new Promise((ok) => {
+      if (child.exitCode !== null) return ok();
+      child.once('exit', ok);
+      child.kill();
+    }),
+  };
+}
+
+let passed = 0;
+let failed = 0;
+const errors = [];  // every page's errors, for the last check
+
+/// A page and the log lines it printed, with waits that end on a line or a deadline.
+class GamePage {
+  constructor(page, name) {
+    this.page = page;
+    this.name = name;
+    this.lines = [];
+    this.listeners = new Set();
+    const add = (text) => {
+      this.lines.push(text);
+      if (text.startsWith('page error') || text.startsWith('rescue-line:')) errors.push(`${name}: ${text}`);
+      for (const listener of this.listeners) listener();
+    };
+    page.on('console', (m) => add(m.text()));
+    page.on('pageerror', (e) => add(`page error: ${e.message}`));
+  }
+
+  /// Resolves with the index of the first line from `from` on that equals `text` (or starts
+  /// with it, when `prefix`); throws naming the line once `ms` have passed.
+  waitForLine(text, { from = 0, ms = seconds(60), prefix = false } = {}) {
+    const find = () => {
+      for (let i = from; i < this.lines.length; i++) {
+        if (prefix ? this.lines[i].startsWith(text) : this.lines[i] === text) return i;
+      }
+      return -1;
+    };
+    return new Promise((ok, fail) => {
+      const done = (at) => {
+        clearTimeout(timer);
+        this.listeners.delete(listener);
+        at >= 0 ? ok(at) : fail(new Error(`no log line "${text}" within ${ms / 1000} s`));
+      };
+      const listener = () => {
+        const at = find();
+        if (at >= 0) done(at);
+      };
+      const timer = setTimeout(() => done(find()), ms);
+      this.listeners.add(listener);
+      listener();
+    });
+  }
+
+  frames() {
+    return this.page.evaluate(() => (window.Module && Module._RescueLineFrameCount ? Module._RescueLineFrameCount() : 0));
+  }
+
+  async waitForFrames(count, ms = seconds(60)) {
+    try {
+      await this.page.waitForFunction((n) => window.Module && Module._RescueLineFrameCount && Module._RescueLineFrameCount() >= n, count, { timeout: ms });
+    } catch {
+      throw new Error(`the frame counter did not reach ${count} within ${ms / 1000} s (it shows ${await this.frames()})`);
+    }
+  }
+
+  visibleTexts() {
+    return this.page.evaluate(() => (window.Module && Module.ccall ? Module.ccall('RescueLineVisibleTexts', 'string', [], []) : ''));
+  }
+
+  async waitForText(text, ms = seconds(30)) {
+    try {
+      await this.page.waitForFunction((t) => window.Module && Module.ccall && Module.ccall('RescueLineVisibleTexts', 'string', [], []).split('\n').includes(t), text, { timeout: ms });
+    } catch {
+      throw new Error(`no visible text "${text}" within ${ms / 1000} s (visible: ${(await this.visibleTexts()).split('\n').join(' | ')})`);
+    }
+  }
+
+  /// Until the last save has been written to IndexedDB.
+  async waitForStorage(ms = seconds(20)) {
+    await this.page.waitForFunction(() => !Module.rlSync || (!Module.rlSync.busy && !Module.rlSync.again), null, { timeout: ms });
+  }
+
+  /// The browser's switch of tabs cannot be made headless, so the page is told it is hidden.
+  setHidden(hidden) {
+    return this.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  }
+
+  report(lines = 25) {
+    console.log(`  last lines of the ${this.name} page:\n    ${this.lines.slice(-lines).join('\n    ')}`);
+  }
+
+  /// One named check: an exception or a false result fails it, with the reason and the log.
+  async check(name, body) {
+    try {
+      const result = await body();
+      if (result === false) throw new Error('the condition was false');
+      passed++;
+      console.log(`ok   ${name}${typeof result === 'string' ? ` (${result})` : ''}`);
+      return true;
+    } catch (error) {
+      failed++;
+      console.log(`FAIL ${name}: ${error.message}`);
+      this.report();
+      return false;
+    }
+  }
+}
+
+const executablePath = process.env.CHROMIUM ?? execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+// Chromium refuses to start as root without its sandbox off; playwright turns it off anyway.
+const browser = await chromium.launch({
+  executablePath,
+  headless: true,
+  args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync'],
+});
+let server = await startServer();
+const phone = {
+  // The input script's own screen in device pixels (540 x 960): the replay bends the line by
+  // the pixels it was recorded with, and software WebGL draws it fast enough to finish.
+  viewport: { width: 270, height: 480 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+};
+
+try {
+  const context = await browser.newContext(phone);
+  const cdp = async (page) => {
+    const session = await context.newCDPSession(page);
+    await session.send('Network.enable');
+    return session;
+  };
+
+  // ---- First visit: boot, clock, input, saves.
+  let game = new GamePage(await context.newPage(), 'phone');
+  const network = await cdp(game.page);
+  let downloaded = 0;
+  network.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
+  const navigated = Date.now();
+  await game.page.goto(server.url);
+  await game.check('the page boots: "CAN BE LOADED", then the first save', async () => {
+    await game.waitForLine('Random seed ', { prefix: true });
+    const started = Date.now();
+    const loaded = await game.waitForLine('CAN BE LOADED');
+    const saved = await game.waitForLine('Game Saved', { from: loaded });
+    const home = Date.now();
+    await game.waitForLine('No game saved!');
+    console.log(`figure: download ${(downloaded / 1e6).toFixed(2)} MB as sent (compressed) on the first visit`);
+    console.log(`figure: navigation to the game's start ${((started - navigated) / 1000).toFixed(1)} s (everything downloaded and set up; its first frame follows)`);
+    console.log(`figure: navigation to the game's home screen ${((home - navigated) / 1000).toFixed(1)} s (the boot scene holds at least 2 s)`);
+    return `lines ${loaded}, ${saved}`;
+  });
+  await game.check('the files come compressed, with their types and revalidation', async () => {
+    const response = await game.page.evaluate(async () => {
+      const r = await fetch('index.wasm', { cache: 'no-store' });
+      return { type: r.headers.get('content-type'), cache: r.headers.get('cache-control') };
+    });
+    const head = await fetch(`${server.url}index.wasm`, { headers: { 'Accept-Encoding': 'br, gzip' } });
+    const gzip = await fetch(`${server.url}index.js`, { headers: { 'Accept-Encoding': 'gzip' } });
+    const ok = response.type === 'application/wasm' && response.cache === 'no-cache' &&
+      head.headers.get('content-encoding') === 'br' && gzip.headers.get('content-encoding') === 'gzip' &&
+      gzip.headers.get('content-type').startsWith('text/javascript');
+    return ok ? 'wasm as brotli, js as gzip' : false;
+  });
+  await game.check('the loading indicator is gone once the game runs', async () =>
+    game.page.locator('#status').isHidden());
+  await game.check('frames advance', async () => {
+    const before = await game.frames();
+    await game.waitForFrames(before + 10);
+    return `${before} -> ${await game.frames()}`;
+  });
+  await game.check('the drawing buffer is in device pixels', async () => {
+    const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    return size[0] === 540 && size[1] === 960 ? size.join('x') : false;
+  });
+  await game.check('frames are timed by the real clock, a stall capped at a third of a second', async () => {
+    const frameSeconds = await game.page.evaluate(() => new Promise((ok) => {
+      // The page's thread held for 0.7 s: the next frame lasted that long in real time, and the
+      // home screen runs at a time scale of 1.
+      const start = performance.now();
+      while (performance.now() - start < 700) { /* the stall */ }
+      const stalledAt = Module._RescueLineFrameCount();
+      const wait = () => (Module._RescueLineFrameCount() > stalledAt ? ok(Module._RescueLineFrameSeconds()) : requestAnimationFrame(wait));
+      requestAnimationFrame(wait);
+    }));
+    if (Math.abs(frameSeconds - 1 / 3) > 1e-3) throw new Error(`the frame after the stall counted ${frameSeconds} s`);
+    return `${frameSeconds.toFixed(3)} s`;
+  });
+
+  const box = await game.page.locator('#canvas').boundingBox();
+  await game.check('a swipe on the canvas starts the level', async () => {
+    const from = game.lines.length;
+    const touch = await context.newCDPSession(game.page);
+    const y = box.y + box.height * 0.75;
+    const point = (x) => [{ x, y, id: 1 }];
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(box.x + box.width * 0.3) });
+    for (let i = 1; i <= 10; i++) {
+      // Each move waits for a frame of the game's, so the drag spans frames as a thumb's does.
+      await game.waitForFrames((await game.frames()) + 1);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(box.x + box.width * (0.3 + 0.04 * i)) });
+    }
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await touch.detach();
+    await game.waitForLine('EventLogger.level_start=1', { from, ms: seconds(20) });
+  });
+  await game.check('a tap on the round button at the top right presses it', async () => {
+    // The button sits about 60 pixels in from the corner of the 540 x 960 reference screen;
+    // taps reach it only when touches arrive with y flipped to the game's y-up pixels.
+    const from = game.lines.length;
+    const scale = box.width / 540;
+    await game.page.touchscreen.tap(box.x + box.width - 60 * scale, box.y + 64 * scale);
+    await game.waitForLine('SettingButtonMenu', { from, ms: seconds(20) });
+  });
+  await game.check('hiding the page saves at once; showing it counts a new session', async () => {
+    const saves = game.lines.filter((l) => l === 'Game Saved').length;
+    await game.setHidden(true);
+    await game.waitForStorage();
+    await game.setHidden(false);
+    await game.waitForLine('EventLogger.session_count=2', { ms: seconds(20) });
+    return game.lines.filter((l) => l === 'Game Saved').length === saves + 1;
+  });
+
+  // ---- Level 1 from its recorded winning script, on the script's frame times.
+  await game.check('the recorded script wins level 1: "EventLogger.level_complete="', async () => {
+    await game.waitForStorage();
+    const from = game.lines.length;
+    const started = await game.page.evaluate((text) => Module.ccall('RescueLinePlayScript', 'number', ['string'], [text]), readFileSync(winningScript, 'utf8'));
+    if (started !== 1) throw new Error('RescueLinePlayScript refused the script');
+    const startedAt = Date.now();
+    await game.waitForLine('Random seed 0', { from, ms: seconds(10) });
+    await game.waitForLine('EventLogger.level_complete=', { from, prefix: true, ms: seconds(600) });
+    const frames = await game.frames();
+    const browserMs = await game.page.evaluate(() => Module._RescueLineMeanFrameMilliseconds());
+    console.log(`figure: the winning replay ran ${frames} frames in ${((Date.now() - startedAt) / 1000).toFixed(1)} s of real time`);
+    console.log(`figure: browser frame time ${browserMs.toFixed(2)} ms (mean over those frames)`);
+    if (nativeGame) {
+      // The same level, script and screen, natively and headless, in this same run.
+      const data = mkdtempSync(join(tmpdir(), 'rescue-line-bench-'));
+      try {
+        const out = execFileSync(nativeGame, ['--headless', '--replay', winningScript, '--frames', String(frames), '--data-dir', data], { encoding: 'utf8' });
+        const nativeMs = Number(/mean frame time: ([\d.]+) ms/.exec(out)?.[1]);
+        console.log(`figure: native frame time ${nativeMs.toFixed(2)} ms (${nativeGame}); browser / native = ${(browserMs / nativeMs).toFixed(2)}`);
+      } finally {
+        rmSync(data, { recursive: true, force: true });
+      }
+    }
+    await game.waitForStorage();
+  });
+  await game.page.close();
+
+  // ---- The progress outlives the page; clearing the storage starts again from level 1.
+  game = new GamePage(await context.newPage(), 'reloaded phone');
+  await game.page.goto(server.url);
+  await game.check('after a reload the progress is read back: "Game Loaded", the label LEVEL 2', async () => {
+    await game.waitForLine('Game Loaded');
+    await game.waitForText('LEVEL 2');
+  });
+  await game.check('the service worker keeps the game for offline play', async () => {
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    const kept = await game.page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((n) => n.startsWith('rescue-line-')));
+      return (await cache.keys()).map((r) => new URL(r.url).pathname);
+    });
+    return ['/index.wasm', '/index.data', '/index.js', '/'].every((p) => kept.includes(p)) ? `${kept.length} files` : false;
+  });
+  await game.page.goto('about:blank');
+  const storage = await context.newCDPSession(game.page);
+  await storage.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb,local_storage' });
+  await storage.detach();
+  game.lines = [];
+  await game.page.goto(server.url);
+  await game.check('with the storage cleared the game starts again: "No game saved!", LEVEL 1', async () => {
+    await game.waitForLine('No game saved!');
+    await game.waitForText('LEVEL 1');
+  });
+  await game.waitForStorage();
+  await game.page.close();
+
+  // ---- Offline: the server is gone (the browser's offline switch does not reach the worker).
+  await server.stop();
+  game = new GamePage(await context.newPage(), 'offline phone');
+  await game.check('with the server stopped the page still loads and plays from the kept copy', async () => {
+    await game.page.goto(server.url);
+    await game.waitForLine('CAN BE LOADED');
+    await game.waitForLine('Game Loaded');
+    await game.waitForText('LEVEL 1');
+  });
+  await game.page.close();
+  await context.close();
+
+  // ---- A desktop browser: the mouse drags the same swipe.
+  server = await startServer();
+  const desktop = await browser.newContext({ viewport: { width: 270, height: 480 } });
+  game = new GamePage(await desktop.newPage(), 'desktop');
+  await game.page.goto(server.url);
+  await game.check('a mouse drag starts the level on a desktop', async () => {
+    await game.waitForLine('Game Saved');
+    await game.page.mouse.move(80, 360);
+    await game.page.mouse.down();
+    for (let i = 1; i <= 10; i++) {
+      await game.waitForFrames((await game.frames()) + 1);
+      await game.page.mouse.move(80 + 11 * i, 360);
+    }
+    await game.page.mouse.up();
+    await game.waitForLine('EventLogger.level_start=1', { ms: seconds(20) });
+  });
+  await game.page.close();
+  await desktop.close();
+  await game.check('no errors on any page', async () => {
+    if (errors.length) throw new Error(errors.join(' | '));
+  });
+} catch (error) {
+  failed++;
+  console.log(`FAIL the test stopped: ${error.stack ?? error}`);
+} finally {
+  await browser.close();
+  await server.stop();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
