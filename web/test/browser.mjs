@@ -128,6 +128,45 @@ class GamePage {
     await this.page.waitForFunction(() => !Module.rlSync || (!Module.rlSync.busy && !Module.rlSync.again), null, { timeout: ms });
   }
 
+  /// settings.json as the page stored it in IndexedDB (the data folder's mount), or null.
+  storedSettings() {
+    return this.page.evaluate(() => new Promise((done) => {
+      const open = indexedDB.open('/rescue-line-data');
+      open.onerror = () => done(null);
+      open.onsuccess = () => {
+        try {
+          const get = open.result.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get('/rescue-line-data/settings.json');
+          get.onerror = () => done(null);
+          get.onsuccess = () => done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+        } catch {
+          done(null);
+        }
+      };
+    }));
+  }
+
+  /// The settings panel's sound switch: 200 canvas units above the centre of a canvas laid out
+  /// for 1080 x 1920.
+  async tapSoundSwitch() {
+    const box = await this.page.locator('#canvas').boundingBox();
+    const unit = Math.sqrt((box.width / 1080) * (box.height / 1920));
+    await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2 - 200 * unit);
+    await this.waitForFrames((await this.frames()) + 2);
+    await this.waitForStorage();
+  }
+
+  /// The round settings button at the top right, about 60 pixels in from the corner of the
+  /// 540 x 960 reference screen; taps reach it only when touches arrive with y flipped to the
+  /// game's y-up pixels.
+  async tapSettingsButton() {
+    const from = this.lines.length;
+    const box = await this.page.locator('#canvas').boundingBox();
+    const scale = box.width / 540;
+    await this.page.touchscreen.tap(box.x + box.width - 60 * scale, box.y + 64 * scale);
+    await this.waitForLine('SettingButtonMenu', { from, ms: seconds(20) });
+    return from;
+  }
+
   /// The browser's switch of tabs cannot be made headless, so the page is told it is hidden.
   setHidden(hidden) {
     return this.page.evaluate((h) => {
@@ -236,29 +275,16 @@ try {
     return `${frameSeconds.toFixed(3)} s`;
   });
 
-  const box = await game.page.locator('#canvas').boundingBox();
-  await game.check('a swipe on the canvas starts the level', async () => {
-    const from = game.lines.length;
-    const touch = await context.newCDPSession(game.page);
-    const y = box.y + box.height * 0.75;
-    const point = (x) => [{ x, y, id: 1 }];
-    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(box.x + box.width * 0.3) });
-    for (let i = 1; i <= 10; i++) {
-      // Each move waits for a frame of the game's, so the drag spans frames as a thumb's does.
-      await game.waitForFrames((await game.frames()) + 1);
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(box.x + box.width * (0.3 + 0.04 * i)) });
-    }
-    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await touch.detach();
-    await game.waitForLine('EventLogger.level_start=1', { from, ms: seconds(20) });
+  await game.check('a tap on the round button at the top right presses it, and only it', async () => {
+    const from = await game.tapSettingsButton();
+    // The button's press is the button's alone: it does not start the level behind the panel.
+    await game.waitForFrames((await game.frames()) + 5);
+    if (game.lines.slice(from).some((l) => l.startsWith('EventLogger.level_start='))) throw new Error('the press started the level');
   });
-  await game.check('a tap on the round button at the top right presses it', async () => {
-    // The button sits about 60 pixels in from the corner of the 540 x 960 reference screen;
-    // taps reach it only when touches arrive with y flipped to the game's y-up pixels.
-    const from = game.lines.length;
-    const scale = box.width / 540;
-    await game.page.touchscreen.tap(box.x + box.width - 60 * scale, box.y + 64 * scale);
-    await game.waitForLine('SettingButtonMenu', { from, ms: seconds(20) });
+  await game.check("the settings panel's sound switch turns sound off, and the file is stored", async () => {
+    await game.tapSoundSwitch();
+    const stored = await game.storedSettings();
+    if (stored?.sound !== false) throw new Error(`settings.json holds ${JSON.stringify(stored)}`);
   });
   await game.check('hiding the page saves at once; showing it counts a new session', async () => {
     const saves = game.lines.filter((l) => l === 'Game Saved').length;
@@ -304,6 +330,13 @@ try {
     await game.waitForLine('Game Loaded');
     await game.waitForText('LEVEL 2');
   });
+  await game.check('the reload kept sound off, and the switch now turns it on', async () => {
+    await game.tapSettingsButton();
+    if ((await game.storedSettings())?.sound !== false) throw new Error('sound was on after the reload');
+    await game.tapSoundSwitch();
+    const stored = await game.storedSettings();
+    if (stored?.sound !== true) throw new Error(`settings.json holds ${JSON.stringify(stored)}`);
+  });
   await game.check('the service worker keeps the game for offline play', async () => {
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     const kept = await game.page.evaluate(async () => {
@@ -322,6 +355,22 @@ try {
   await game.check('with the storage cleared the game starts again: "No game saved!", LEVEL 1', async () => {
     await game.waitForLine('No game saved!');
     await game.waitForText('LEVEL 1');
+  });
+  await game.check('a swipe on the canvas starts the level', async () => {
+    const box = await game.page.locator('#canvas').boundingBox();
+    const from = game.lines.length;
+    const touch = await context.newCDPSession(game.page);
+    const y = box.y + box.height * 0.75;
+    const point = (x) => [{ x, y, id: 1 }];
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(box.x + box.width * 0.3) });
+    for (let i = 1; i <= 10; i++) {
+      // Each move waits for a frame of the game's, so the drag spans frames as a thumb's does.
+      await game.waitForFrames((await game.frames()) + 1);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(box.x + box.width * (0.3 + 0.04 * i)) });
+    }
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await touch.detach();
+    await game.waitForLine('EventLogger.level_start=1', { from, ms: seconds(20) });
   });
   await game.waitForStorage();
   await game.page.close();

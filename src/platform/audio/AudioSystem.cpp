@@ -37,6 +37,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioOutput output) : engine_(engine), 
     alSourcef(voice.source, AL_REFERENCE_DISTANCE, kReferenceDistance);
     alSourcef(voice.source, AL_MAX_DISTANCE, kMaxDistance);
   }
+  toMake_ = SoundLibrary::Names();
   if (alGetError() != AL_NO_ERROR) {
     engine_.GetLog().Write("sound: the device gave fewer voices than asked for");
   }
@@ -187,8 +188,15 @@ void AudioSystem::PlaceListener(Scene* scene) {
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
+void AudioSystem::MakeNextSound() {
+  if (toMake_.empty() || engine_.GetTime().FrameCount() < 2) return;
+  if (const SoundClip* clip = library_.Get(toMake_.back())) BufferFor(*clip);
+  toMake_.pop_back();
+}
+
 void AudioSystem::OnAudioStep(Scene* scene) {
   if (!device_.Live()) return;
+  MakeNextSound();
   PlaceListener(scene);
   const Time& time = engine_.GetTime();
   const float seconds = time.UnscaledDeltaTime();

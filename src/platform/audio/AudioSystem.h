@@ -111,6 +111,9 @@ class AudioSystem final : public FrameSystem {
   unsigned BufferFor(const SoundClip& clip);
   void Release(Voice& voice);
   void PlaceListener(Scene* scene);
+  /// Makes one sound not yet made, from the second frame on: all of them are ready within a
+  /// quarter of a second of starting, off the start-up path and before the moments they mark.
+  void MakeNextSound();
 
   Engine& engine_;
   AudioDevice device_;
@@ -118,6 +121,7 @@ class AudioSystem final : public FrameSystem {
   std::vector<Voice> voices_;
   std::map<std::string, unsigned, std::less<>> buffers_;
   std::vector<std::int16_t> mixed_;
+  std::vector<std::string> toMake_;  ///< sounds still to be made ahead of their first use
   double framesDue_ = 0.0;  ///< loopback frames owed to the mix, with the fraction carried over
   std::uint64_t starts_ = 0;
   bool soundOn_ = true;
