@@ -108,13 +108,16 @@ void AudioDevice::SetPaused(bool paused) {
 void AudioDevice::Resume() {
 #ifdef __EMSCRIPTEN__
   // Emscripten's OpenAL keeps one Web Audio context per OpenAL context.
+  // The block is JavaScript, which the formatter would split into nonsense.
+  // clang-format off
   EM_ASM({
-    if (typeof AL == = "undefined" || !AL.contexts) return;
+    if (typeof AL === "undefined" || !AL.contexts) return;
     for (const id in AL.contexts) {
       const ctx = AL.contexts[id];
-      if (ctx&& ctx.audioCtx&& ctx.audioCtx.state != = "running") ctx.audioCtx.resume();
+      if (ctx && ctx.audioCtx && ctx.audioCtx.state !== "running") ctx.audioCtx.resume();
     }
   });
+  // clang-format on
 #endif
 }
 
