@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/RegisterGame.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "platform/host/LaunchSeed.h"
 #include "platform/host/ScriptClock.h"
 #include "platform/input/Input.h"
+#include "platform/input/Vibration.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -148,6 +150,15 @@ void StartGame(std::optional<rl::InputScript> script) {
   renderConfig.assetsDir = kAssetsDir;
   rl::Renderer& renderer = engine.GetSystem<rl::Renderer>(renderConfig);
   renderer.SetRenderScale(game->renderScale);
+  rl::AudioSystem& audio = engine.GetSystem<rl::AudioSystem>(engine, rl::AudioOutput::Speakers);
+  engine.GetLog().Write(audio.Device().Description());
+  engine.GetSystem<rl::Vibration>().SetMotor([](int milliseconds) {
+    EM_ASM(
+        {
+          if (navigator.vibrate) navigator.vibrate($0);
+        },
+        milliseconds);
+  });
   engine.GetLog().Write(game->host->Description());
   game->loop =
       std::make_unique<rl::FrameLoop>(engine, *game->host, renderer, rl::FrameLoopConfig{});
@@ -180,6 +191,12 @@ void Start() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void RescueLineStart() {
   Start();
+}
+
+/// Lets the page's sound play; called from the page's own input handlers.
+extern "C" EMSCRIPTEN_KEEPALIVE void RescueLineUnlockAudio() {
+  if (!game || !game->engine) return;
+  if (rl::AudioSystem* audio = game->engine->FindSystem<rl::AudioSystem>()) audio->Resume();
 }
 
 /// Frames run so far, for the page's tests; 0 before the game has started.
@@ -250,6 +267,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* RescueLineVisibleTexts() {
 }
 
 int main() {
+  // Browsers hold a page's sound until the player touches it, and resume it only from inside
+  // the handler of that touch, click or key.
+  // clang-format off
+  EM_ASM({
+    const unlock = function() { _RescueLineUnlockAudio(); };
+    window.addEventListener("touchend", unlock, true);
+    window.addEventListener("mousedown", unlock, true);
+    window.addEventListener("keydown", unlock, true);
+  });
+  // clang-format on
   // The saved progress is read back from IndexedDB before the game looks for it.
   EM_ASM(
       {
