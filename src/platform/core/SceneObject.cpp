@@ -66,7 +66,6 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
-  RefreshActiveInHierarchy();
   return self;
 }
 

@@ -105,6 +105,8 @@ class SceneObject final : public Object {
   }
   void CollectInChildren(const TypeInfo& type, bool includeInactive,
                          std::vector<Behaviour*>& out) const;
+  /// Takes the object out of its parent's list, or the scene's. Its active flag is left alone:
+  /// the caller either places it again, which settles the flag once, or destroys it.
   std::unique_ptr<SceneObject> Detach();
   /// Takes the active flag in the hierarchy afresh from the parent, and down the subtree.
   void RefreshActiveInHierarchy();
