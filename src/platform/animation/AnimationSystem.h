@@ -1,10 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/animation/AnimationClip.h"
 #include "platform/core/FrameSystem.h"
-#include "platform/core/Object.h"
+#include "platform/core/StepList.h"
 
 namespace rl {
 
@@ -23,8 +21,7 @@ class AnimationSystem final : public FrameSystem {
   AnimationLibrary& Library() { return library_; }
 
  private:
-  std::vector<Ref<Animator>> animators_;
-  bool stepping_ = false;
+  StepList<Animator> animators_;
   AnimationLibrary library_;
 };
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/FrameSystem.h"
-#include "platform/core/Object.h"
+#include "platform/core/StepList.h"
 
 namespace rl {
 
@@ -17,8 +15,7 @@ class CameraSystem final : public FrameSystem {
   void OnCameraStep(Scene& scene) override;
 
  private:
-  std::vector<Ref<CameraBrain>> brains_;
-  bool stepping_ = false;
+  StepList<CameraBrain> brains_;
 };
 
 }  // namespace rl
