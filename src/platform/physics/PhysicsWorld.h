@@ -145,9 +145,10 @@ class PhysicsWorld final : public FrameSystem {
   void BuildJoint(Joint& joint);
   void DestroyConstraint(Joint& joint);
   void DestroyJointsOf(Rigidbody& body);
-  /// Closes up the emptied slots of a registration list, keeping its order.
+  /// Empties the slot of `member`, which is leaving a registration list; once half the slots
+  /// are empty, closes them up, keeping the order.
   template <class T>
-  static void Compact(std::vector<T*>& list, std::size_t& holes);
+  static void Vacate(std::vector<T*>& list, std::size_t& holes, T& member);
   /// The nearest registered body on the collider's object or above it, or null.
   Rigidbody* FindBodyFor(const Collider& collider, const Rigidbody* except) const;
   void Attach(Collider& collider, Rigidbody* body);

@@ -86,8 +86,7 @@ void PhysicsWorld::Unregister(Collider& collider, bool raiseExits) {
   DestroyColliderObject(collider);
   if (collider.shape_ != nullptr) impl_->graveyard.push_back(collider.shape_);
   collider.shape_ = nullptr;
-  colliders_[collider.slot_] = nullptr;
-  if (++colliderHoles_ * 2 > colliders_.size()) Compact(colliders_, colliderHoles_);
+  Vacate(colliders_, colliderHoles_, collider);
   if (collider.needsBuild_) std::erase(pendingColliders_, &collider);
   collider.world_ = nullptr;
   collider.body_ = nullptr;
@@ -132,8 +131,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   body.info_ = nullptr;
   body.solids_.clear();
   body.riders_.clear();
-  bodies_[body.slot_] = nullptr;
-  if (++bodyHoles_ * 2 > bodies_.size()) Compact(bodies_, bodyHoles_);
+  Vacate(bodies_, bodyHoles_, body);
   if (body.needsBuild_) std::erase(pendingBodies_, &body);
   body.world_ = nullptr;
   body.needsBuild_ = false;
@@ -151,13 +149,14 @@ void PhysicsWorld::Register(Joint& joint) {
 void PhysicsWorld::Unregister(Joint& joint) {
   if (joint.world_ != this) return;
   DestroyConstraint(joint);
-  joints_[joint.slot_] = nullptr;
-  if (++jointHoles_ * 2 > joints_.size()) Compact(joints_, jointHoles_);
+  Vacate(joints_, jointHoles_, joint);
   joint.world_ = nullptr;
 }
 
 template <class T>
-void PhysicsWorld::Compact(std::vector<T*>& list, std::size_t& holes) {
+void PhysicsWorld::Vacate(std::vector<T*>& list, std::size_t& holes, T& member) {
+  list[member.slot_] = nullptr;
+  if (++holes * 2 <= list.size()) return;
   std::erase(list, nullptr);
   for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot_ = std::uint32_t(i);
   holes = 0;
