@@ -3,27 +3,13 @@
 // heap, contacts coming and going every step. (Bullet's solver still grows its lists the first
 // time more bodies move at once than ever before.)
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
-#include <cstdlib>
-
 #include "PhysicsFixture.h"
 #include "platform/physics/HingeJoint.h"
+#include "support/BulletAllocationCount.h"
 #include "support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {
-
-std::atomic<long> bulletAllocations{0};
-
-void* CountedBulletAlloc(std::size_t size) {
-  ++bulletAllocations;
-  return std::malloc(size);
-}
-void BulletFree(void* memory) {
-  std::free(memory);
-}
 
 /// Counts what it is told, without allocating as the usual probe's journal does.
 class EnterCounter final : public Behaviour {
@@ -32,13 +18,6 @@ class EnterCounter final : public Behaviour {
   int exits = 0;
   void OnTriggerEnter(Collider&) override { ++enters; }
   void OnTriggerExit(Collider&) override { ++exits; }
-};
-
-/// Routes Bullet's allocations through a counter for the test's lifetime; both sides use
-/// malloc, so memory allocated before or after may be freed either way.
-struct CountBulletAllocations {
-  CountBulletAllocations() { btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree); }
-  ~CountBulletAllocations() { btAlignedAllocSetCustom(nullptr, nullptr); }
 };
 
 TEST_F(PhysicsTest, StepsAllocateNothingWhileABlastGrowsThroughBodiesLyingLimp) {
@@ -75,17 +54,17 @@ TEST_F(PhysicsTest, StepsAllocateNothingWhileABlastGrowsThroughBodiesLyingLimp) 
       t.Frames(1);
     }
   };
-  oneBlast();  // the first reaches every size the lists will need
+  oneBlast();     // the first reaches every size the lists will need
   t.Frames(150);  // the heap settles
   const int entersBefore = probe.enters;
   ASSERT_GT(entersBefore, 5);
 
   const long ours = AllocationCount();
-  const long bullets = bulletAllocations.load();
+  const long bullets = BulletAllocationCount();
   oneBlast();
   oneBlast();
   EXPECT_EQ(AllocationCount() - ours, 0);
-  EXPECT_EQ(bulletAllocations.load() - bullets, 0);
+  EXPECT_EQ(BulletAllocationCount() - bullets, 0);
   EXPECT_GT(probe.enters, entersBefore);  // the blasts did reach things again
 }
 
