@@ -5,14 +5,11 @@
 // allocations a frame of its accident makes, ours and Bullet's (goal: none).
 
 #include <benchmark/benchmark.h>
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -24,6 +21,7 @@
 #include "game/levels/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "support/BulletAllocationCount.h"
 #include "support/CountingAllocator.h"
 
 namespace rl {
@@ -113,18 +111,18 @@ struct GameOnScaledLevel {
   std::unique_ptr<Engine> engine;
 };
 
+/// The people copied 1, 4 and 16 times.
+void PeopleCopied(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("copies")->Arg(1)->Arg(4)->Arg(16);
+}
+
 void BM_LoadAndResetLevel6(benchmark::State& state) {
   GameOnScaledLevel game(int(state.range(0)));
   game.LoadAndReset();
   for (auto _ : state) game.LoadAndReset();
   state.counters["people"] = double(4 * state.range(0));
 }
-BENCHMARK(BM_LoadAndResetLevel6)
-    ->ArgName("copies")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndResetLevel6)->Apply(PeopleCopied)->Unit(benchmark::kMillisecond);
 
 /// A frame while the people stand by: animated, their bones kinematic, nothing started.
 void BM_Level6WaitingFrame(benchmark::State& state) {
@@ -134,12 +132,7 @@ void BM_Level6WaitingFrame(benchmark::State& state) {
   for (auto _ : state) game.engine->RunFrame();
   state.counters["people"] = double(4 * state.range(0));
 }
-BENCHMARK(BM_Level6WaitingFrame)
-    ->ArgName("copies")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level6WaitingFrame)->Apply(PeopleCopied)->Unit(benchmark::kMicrosecond);
 
 /// The mean frame over the accident: from the tap through the blast, the people thrown limp and
 /// lying; the level is loaded again (outside the timing) after every 240 frames.
@@ -159,22 +152,7 @@ void BM_Level6AccidentFrame(benchmark::State& state) {
   }
   state.counters["people"] = double(4 * state.range(0));
 }
-BENCHMARK(BM_Level6AccidentFrame)
-    ->ArgName("copies")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Unit(benchmark::kMicrosecond);
-
-std::atomic<long> bulletAllocations{0};
-
-void* CountedBulletAlloc(std::size_t size) {
-  ++bulletAllocations;
-  return std::malloc(size);
-}
-void BulletFree(void* memory) {
-  std::free(memory);
-}
+BENCHMARK(BM_Level6AccidentFrame)->Apply(PeopleCopied)->Unit(benchmark::kMicrosecond);
 
 /// Heap allocations in each frame from two seconds after the tap to the end of the accident
 /// (eight seconds after it: the blast, the people thrown limp and lying, the failure panel).
@@ -190,10 +168,10 @@ void BM_Level6AccidentAllocations(benchmark::State& state) {
     game.engine->RunFrames(120);
     for (int frame = 0; frame < 360; ++frame) {
       const long before = test::AllocationCount();
-      const long bulletBefore = bulletAllocations.load();
+      const long bulletBefore = test::BulletAllocationCount();
       game.engine->RunFrame();
       const long made = test::AllocationCount() - before;
-      const long madeByBullet = bulletAllocations.load() - bulletBefore;
+      const long madeByBullet = test::BulletAllocationCount() - bulletBefore;
       ours += made;
       bullet += madeByBullet;
       worst = std::max(worst, made + madeByBullet);
@@ -211,7 +189,7 @@ BENCHMARK(BM_Level6AccidentAllocations)->Iterations(2)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv) {
   // Before anything of Bullet's is made, so every one of its allocations is seen.
-  btAlignedAllocSetCustom(rl::CountedBulletAlloc, rl::BulletFree);
+  const rl::test::CountBulletAllocations counting;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
