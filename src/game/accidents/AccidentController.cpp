@@ -70,8 +70,6 @@ void AccidentController::ResetPositions() {
 void AccidentController::PlayStartSounds() {
   PlaySettings settings;
   settings.follow = accidentObject;
-  if (SceneObject* object = accidentObject.Get())
-    settings.position = object->GetTransform().Position();
   PlaySound(GetEngine(), startSound.name, settings);
   if (AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();
       audio != nullptr && !movingSound.Empty()) {

@@ -113,8 +113,8 @@ SoundHandle AudioSystem::Play(std::string_view sound, const PlaySettings& settin
   }
   alSourcefv(source, AL_POSITION, at);
   alSourcef(source, AL_GAIN, voice->gain * voice->fade);
-  const float timePitch = std::clamp(engine_.GetTime().TimeScale(), kSlowestPitch, kHighestPitch);
-  alSourcef(source, AL_PITCH, voice->pitch * (voice->followsTimeScale ? timePitch : 1.0f));
+  voice->appliedPitch = 0.0f;
+  SetPitch(*voice, TimePitch());
   alSourcePlay(source);
   return SoundHandle{static_cast<std::uint32_t>(voice - voices_.data()) + 1, voice->generation};
 }
@@ -188,6 +188,17 @@ void AudioSystem::PlaceListener(Scene* scene) {
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
+float AudioSystem::TimePitch() const {
+  return std::clamp(engine_.GetTime().TimeScale(), kSlowestPitch, kHighestPitch);
+}
+
+void AudioSystem::SetPitch(Voice& voice, float timePitch) {
+  const float pitch = voice.pitch * (voice.followsTimeScale ? timePitch : 1.0f);
+  if (pitch == voice.appliedPitch) return;
+  alSourcef(voice.source, AL_PITCH, pitch);
+  voice.appliedPitch = pitch;
+}
+
 void AudioSystem::MakeNextSound() {
   if (toMake_.empty() || engine_.GetTime().FrameCount() < 2) return;
   if (const SoundClip* clip = library_.Get(toMake_.back())) BufferFor(*clip);
@@ -198,9 +209,8 @@ void AudioSystem::OnAudioStep(Scene* scene) {
   if (!device_.Live()) return;
   MakeNextSound();
   PlaceListener(scene);
-  const Time& time = engine_.GetTime();
-  const float seconds = time.UnscaledDeltaTime();
-  const float timePitch = std::clamp(time.TimeScale(), kSlowestPitch, kHighestPitch);
+  const float seconds = engine_.GetTime().UnscaledDeltaTime();
+  const float timePitch = TimePitch();
   for (Voice& voice : voices_) {
     if (!voice.busy) continue;
     ALint state = AL_STOPPED;
@@ -209,6 +219,7 @@ void AudioSystem::OnAudioStep(Scene* scene) {
       Release(voice);
       continue;
     }
+    // Each property set makes the mixer recompute the voice, so only what changed is set.
     if (voice.fadeRate != 0.0f) {
       voice.fade += voice.fadeRate * seconds;
       if (voice.fade <= 0.0f) {
@@ -219,6 +230,7 @@ void AudioSystem::OnAudioStep(Scene* scene) {
         voice.fade = 1.0f;
         voice.fadeRate = 0.0f;
       }
+      alSourcef(voice.source, AL_GAIN, voice.gain * voice.fade);
     }
     if (voice.positional) {
       if (const SceneObject* follow = voice.follow.Get()) {
@@ -227,8 +239,7 @@ void AudioSystem::OnAudioStep(Scene* scene) {
         alSourcefv(voice.source, AL_POSITION, at);
       }
     }
-    alSourcef(voice.source, AL_GAIN, voice.gain * voice.fade);
-    alSourcef(voice.source, AL_PITCH, voice.pitch * (voice.followsTimeScale ? timePitch : 1.0f));
+    SetPitch(voice, timePitch);
   }
   if (device_.Output() == AudioOutput::Loopback) {
     // The mix keeps step with real time: each frame renders the frames its real length holds.

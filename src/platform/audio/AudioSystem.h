@@ -99,6 +99,7 @@ class AudioSystem final : public FrameSystem {
     bool positional = true;
     float gain = 1.0f;          ///< the sound's own level
     float pitch = 1.0f;         ///< the sound's own pitch
+    float appliedPitch = 0.0f;  ///< the source's pitch as last set, time scale included
     float fade = 1.0f;          ///< 0 to 1, multiplies gain
     float fadeRate = 0.0f;      ///< fade change per real second; negative while stopping
     std::uint64_t started = 0;  ///< order of starting, to find the oldest
@@ -111,6 +112,10 @@ class AudioSystem final : public FrameSystem {
   unsigned BufferFor(const SoundClip& clip);
   void Release(Voice& voice);
   void PlaceListener(Scene* scene);
+  /// The time scale's share of a following sound's pitch now.
+  float TimePitch() const;
+  /// Gives the source its pitch for `timePitch`, unless it has that pitch already.
+  void SetPitch(Voice& voice, float timePitch);
   /// Makes one sound not yet made, from the second frame on: all of them are ready within a
   /// quarter of a second of starting, off the start-up path and before the moments they mark.
   void MakeNextSound();

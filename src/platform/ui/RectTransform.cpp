@@ -53,14 +53,7 @@ RectTransform::Placement ScaleAbout(Vec2 pivotPoint, Vec2 scale) {
 
 }  // namespace
 
-void RectTransform::Layout(Rect& layoutRect, Placement& toCanvas) const {
-  if (const Canvas* canvas = GetComponent<Canvas>()) {
-    layoutRect = canvas->CanvasRect();
-    toCanvas = Placement{};
-    return;
-  }
-  Rect parentRect;
-  Placement parentToCanvas;
+void RectTransform::ParentSpace(Rect& parentRect, Placement& parentToCanvas) const {
   const RectTransform* parent = ParentRect();
   const Canvas* canvas = GetCanvas();
   if (ignoreSafeArea && canvas != nullptr) {
@@ -73,6 +66,17 @@ void RectTransform::Layout(Rect& layoutRect, Placement& toCanvas) const {
   } else {
     parentRect = Rect{};
   }
+}
+
+void RectTransform::Layout(Rect& layoutRect, Placement& toCanvas) const {
+  if (const Canvas* canvas = GetComponent<Canvas>()) {
+    layoutRect = canvas->CanvasRect();
+    toCanvas = Placement{};
+    return;
+  }
+  Rect parentRect;
+  Placement parentToCanvas;
+  ParentSpace(parentRect, parentToCanvas);
   layoutRect = LocalRect(parentRect);
   const Vec2 pivotPoint = layoutRect.min + layoutRect.Size() * pivot;
   const Vec3 s = Owner().GetTransform().LocalScale();
@@ -92,10 +96,11 @@ Rect RectTransform::ScreenRect() const {
 Vec2 RectTransform::ScreenPointToAnchoredPosition(Vec2 screenPixel) const {
   Rect parentRect;
   Placement parentToCanvas;
-  if (const RectTransform* parent = GetComponent<Canvas>() ? nullptr : ParentRect()) {
-    parent->Layout(parentRect, parentToCanvas);
-  } else if (const Canvas* canvas = GetCanvas()) {
-    parentRect = canvas->CanvasRect();
+  if (const Canvas* own = GetComponent<Canvas>()) {
+    parentRect = own->CanvasRect();
+  } else {
+    // The same space Layout places the element in, safe area and all.
+    ParentSpace(parentRect, parentToCanvas);
   }
   // The pivot is the fixed point of the element's own scale, so only the parents' maps count.
   const Vec2 target = parentToCanvas.Invert(screenPixel / ScaleFactor());

@@ -59,6 +59,12 @@ class RectTransform final : public Behaviour {
   /// The element's rectangle in layout space (before any scale) and the map from layout space to
   /// canvas space. The canvas's own element covers the canvas rectangle.
   void Layout(Rect& layoutRect, Placement& toCanvas) const;
+
+ private:
+  /// The rectangle this element is laid out in and its map to canvas space: its parent's
+  /// (the safe part of it for a parent that is the canvas), or the whole canvas when it ignores
+  /// the safe area.
+  void ParentSpace(Rect& parentRect, Placement& parentToCanvas) const;
 };
 
 }  // namespace rl

@@ -64,6 +64,20 @@ TEST_F(SafeAreaScene, ElementsKeepClearOfTheInsetsAndFullScreenOnesReachBehindTh
   EXPECT_EQ(squeezed.min.y, squeezed.max.y);
 }
 
+TEST_F(SafeAreaScene, AScreenPointPutsThePivotOnItInsideOrOutsideTheSafeArea) {
+  t.engine->GetSystem<Input>().SetSafeAreaInsets(ScreenInsets{88, 30, 68, 20});
+  // The label sits directly on the canvas, inside the safe area; the dim ignores it.
+  for (RectTransform* element : {label, dim}) {
+    SCOPED_TRACE(element->Owner().Name());
+    const Vec2 point(300.0f, 500.0f);
+    element->SetAnchoredPosition(element->ScreenPointToAnchoredPosition(point));
+    const Rect rect = element->ScreenRect();
+    const Vec2 pivotAt = rect.min + rect.Size() * element->pivot;
+    EXPECT_NEAR(pivotAt.x, point.x, 1e-3f);
+    EXPECT_NEAR(pivotAt.y, point.y, 1e-3f);
+  }
+}
+
 TEST_F(SafeAreaScene, ATextShadowIsDrawnAsItsOffsetInScreenPixels) {
   UiSystem& ui = t.CurrentScene().GetSystem<UiSystem>();
   ASSERT_EQ(ui.CollectDrawList().size(), 1u);
