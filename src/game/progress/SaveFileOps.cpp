@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace rl::game {
@@ -137,26 +138,12 @@ class Disk final : public SaveFileOps {
       return false;
     }
     // File systems without hard links get a real copy, created exclusively all the same.
-    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) {
-      error = Why("cannot open the file to copy it");
+    const FileRead copied = Read(from, std::numeric_limits<std::uintmax_t>::max());
+    if (!copied.problem.empty()) {
+      error = "cannot read the file to copy it: " + copied.problem;
       return false;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[16384];
-    for (;;) {
-      const ssize_t n = ::read(in, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = Why("cannot read the file to copy it");
-        ::close(in);
-        return false;
-      }
-      if (n == 0) break;
-      bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(in);
-    if (!WriteFile(to, bytes, error, &exists)) {
+    if (!WriteFile(to, copied.bytes, error, &exists)) {
       if (!exists) Remove(to);
       return false;
     }

@@ -40,6 +40,22 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
   return {};
 }
 
+/// Keeps the file as found under a damaged-copy name and logs `problem` with where it went
+/// ("; <keptAs> <copy>"). When no copy can be made the run does not save over the file, for the
+/// reason `refusal`.
+void KeepFileAsFound(Engine& engine, const std::filesystem::path& path, const std::string& problem,
+                     const char* keptAs, const char* refusal) {
+  std::string why;
+  const std::filesystem::path copy = KeepDamagedCopy(path, why);
+  if (copy.empty()) {
+    ProgressFileGuard::Of(engine).refusal = refusal;
+    engine.GetLog().Write(path.string() + ": " + problem + "; no copy could be kept (" + why +
+                          "), so the game does not save over the file");
+    return;
+  }
+  engine.GetLog().Write(path.string() + ": " + problem + "; " + keptAs + " " + copy.string());
+}
+
 /// Removes the temporary files of saves that a crash or a kill cut short. Only the run that holds
 /// the data folder does this, so no save in progress loses its file.
 void RemoveUnfinishedSaves(const std::filesystem::path& folder) {
@@ -83,20 +99,12 @@ std::optional<PlayerData> SaveSystem::LoadPlayerData(Engine& engine) {
 
   // A file that was read but holds no record is kept beside the new one, never lost.
   const auto damaged = [&](const std::string& problem) -> std::optional<PlayerData> {
-    if (!owner) {
+    if (owner) {
+      KeepFileAsFound(engine, path, problem, "the file is kept as",
+                      "the damaged progress file could not be kept and is left as it is");
+    } else {
       log.Write(label + ": " + problem);
-      return std::nullopt;
     }
-    std::string why;
-    const std::filesystem::path copy = KeepDamagedCopy(path, why);
-    if (copy.empty()) {
-      ProgressFileGuard::Of(engine).refusal =
-          "the damaged progress file could not be kept and is left as it is";
-      log.Write(label + ": " + problem + "; no copy could be kept (" + why +
-                "), so the game does not save over the file");
-      return std::nullopt;
-    }
-    log.Write(label + ": " + problem + "; the file is kept as " + copy.string());
     return std::nullopt;
   };
 
@@ -117,20 +125,12 @@ std::optional<PlayerData> SaveSystem::LoadPlayerData(Engine& engine) {
   if (end < file.bytes.size() && owner) {
     // The record is whole and is used; the bytes after it are not the game's, and the next save
     // would drop them, so the file as found is kept too.
-    std::string why;
-    const std::filesystem::path copy = KeepDamagedCopy(path, why);
     const std::size_t extra = file.bytes.size() - end;
-    const std::string trailing = std::to_string(extra) +
-                                 (extra == 1 ? " byte follows" : " bytes follow") +
-                                 " the progress record, which is used";
-    if (copy.empty()) {
-      ProgressFileGuard::Of(engine).refusal =
-          "the progress file holds more than a record and could not be kept";
-      log.Write(label + ": " + trailing + "; no copy could be kept (" + why +
-                "), so the game does not save over the file");
-    } else {
-      log.Write(label + ": " + trailing + "; the file as found is kept as " + copy.string());
-    }
+    KeepFileAsFound(engine, path,
+                    std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                        " the progress record, which is used",
+                    "the file as found is kept as",
+                    "the progress file holds more than a record and could not be kept");
   }
   return std::get<PlayerData>(record);
 }

@@ -151,13 +151,8 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& n
     if (clip->name == name) return clip;
   }
   const std::string label = name + ".json";
-  std::shared_ptr<AnimationClip> clip;
-  try {
-    clip = ParseClip(name, label, ReadDocument(resources_, name, label));
-  } catch (const json::exception& e) {
-    // Every value's kind is checked before it is used; this is the net under that.
-    throw AssetError(label, "", "", std::string("unexpected data: ") + e.what());
-  }
+  const std::shared_ptr<AnimationClip> clip = ReadParsedJson(
+      label, [&] { return ParseClip(name, label, ReadDocument(resources_, name, label)); });
   clips_.push_back(clip);
   return clip;
 }
@@ -167,13 +162,9 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
     if (controller->name == name) return controller;
   }
   const std::string label = name + ".json";
-  try {
-    auto machine = ReadController(name, label);
-    controllers_.push_back(machine);
-    return machine;
-  } catch (const json::exception& e) {
-    throw AssetError(label, "", "", std::string("unexpected data: ") + e.what());
-  }
+  auto machine = ReadParsedJson(label, [&] { return ReadController(name, label); });
+  controllers_.push_back(machine);
+  return machine;
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::ReadController(

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/AssetError.h"
+
 namespace rl {
 
 /// Arrays and objects nested deeper than this are refused before parsing: readers of the tree
@@ -21,6 +23,18 @@ inline constexpr int kMaxJsonDepth = 128;
 /// Parses the text of `file`. Throws AssetError naming the file when the text is not JSON, holds
 /// a number no double can hold, or nests deeper than kMaxJsonDepth.
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file);
+
+/// Returns what `read` builds from a parsed document of `file`. Readers check each value's kind
+/// before they use it; a nlohmann exception those checks let through still becomes an AssetError
+/// naming the file ("unexpected data: ...") and never leaves the loader as anything else.
+template <class Read>
+auto ReadParsedJson(const std::string& file, Read&& read) {
+  try {
+    return read();
+  } catch (const nlohmann::json::exception& e) {
+    throw AssetError(file, "", "", std::string("unexpected data: ") + e.what());
+  }
+}
 
 /// Where the nesting of the text first passes `maxDepth`, as a byte offset; none when it does
 /// not. Strings are skipped, so brackets inside them do not count.

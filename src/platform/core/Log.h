@@ -27,8 +27,9 @@ class Log {
   /// replaced by one saying that the rest of the run is not kept there (standard output and the
   /// other sinks still get every line).
   bool AddFile(const std::filesystem::path& path, std::uintmax_t capBytes = kFileCapBytes);
-  /// Moves the file of the previous run aside to "<file>.1", replacing the one before it, so the
-  /// folder keeps this run's log and the previous one. A missing file is no error.
+  /// Moves the file aside to "<file>.1", replacing the one before it, so the folder keeps the
+  /// file that is written and the one before it (for the log: this run's and the previous
+  /// run's). A missing file is no error.
   static void RotateFile(const std::filesystem::path& path);
 
   static constexpr std::uintmax_t kFileCapBytes = 1024 * 1024;

@@ -81,11 +81,8 @@ std::shared_ptr<const Template> Resources::Load(std::string_view name) {
   loading_.emplace_back(name);
   std::shared_ptr<Template> result;
   try {
-    result = ParseTemplate(std::string(name), label, document, *this);
-  } catch (const nlohmann::json::exception& e) {
-    // The parser checks each value's kind before using it; this is the net under that.
-    loading_.pop_back();
-    throw AssetError(label, "", "", std::string("unexpected data: ") + e.what());
+    result = ReadParsedJson(
+        label, [&] { return ParseTemplate(std::string(name), label, document, *this); });
   } catch (...) {
     loading_.pop_back();
     throw;

@@ -47,12 +47,7 @@ bool IsPointer(ScriptEvent::Type t) {
 }  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
-  try {
-    return ParseDocument(ParseJsonText(text, file), file);
-  } catch (const Json::exception& e) {
-    // Every value's kind is checked before it is used; this is the net under that.
-    throw AssetError(file, "", "", std::string("unexpected data: ") + e.what());
-  }
+  return ReadParsedJson(file, [&] { return ParseDocument(ParseJsonText(text, file), file); });
 }
 
 InputScript InputScript::ParseDocument(const nlohmann::json& root, const std::string& file) {

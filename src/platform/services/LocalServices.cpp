@@ -13,11 +13,7 @@ namespace rl {
 bool JsonLinesFile::Append(const std::string& json) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path_, error);
-  if (!error && size + json.size() + 1 > capBytes_) {
-    std::filesystem::path previous = path_;
-    previous += ".1";
-    std::filesystem::rename(path_, previous, error);
-  }
+  if (!error && size + json.size() + 1 > capBytes_) Log::RotateFile(path_);
   std::ofstream out(path_, std::ios::app | std::ios::binary);
   if (out) {
     out << json << '\n';

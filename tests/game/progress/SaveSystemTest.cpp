@@ -29,16 +29,34 @@ void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>
             static_cast<std::streamsize>(bytes.size()));
 }
 
+/// The disk's operations, passed through; the fakes below change one step each.
+class DiskOps : public game::SaveFileOps {
+ public:
+  game::FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t limit) override {
+    return game::DiskFileOps().ReadFile(path, limit);
+  }
+  bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 std::string& error, bool* exists) override {
+    return game::DiskFileOps().WriteFile(path, bytes, error, exists);
+  }
+  bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
+               std::string& error) override {
+    return game::DiskFileOps().Replace(from, to, error);
+  }
+  bool KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string& error, bool& exists) override {
+    return game::DiskFileOps().KeepCopy(from, to, error, exists);
+  }
+  void Remove(const std::filesystem::path& path) override { game::DiskFileOps().Remove(path); }
+};
+
 /// The disk's operations with one step made to fail, as a full disk or a crash would.
-class FailingOps final : public game::SaveFileOps {
+class FailingOps final : public DiskOps {
  public:
   enum class Fail { Write, Replace };
   explicit FailingOps(Fail fail) : fail_(fail) { SaveSystem::UseFileOps(this); }
   ~FailingOps() override { SaveSystem::UseFileOps(nullptr); }
 
-  game::FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t limit) override {
-    return game::DiskFileOps().ReadFile(path, limit);
-  }
   bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                  std::string& error, bool* exists) override {
     if (fail_ != Fail::Write) return game::DiskFileOps().WriteFile(path, bytes, error, exists);
@@ -55,11 +73,6 @@ class FailingOps final : public game::SaveFileOps {
     }
     return game::DiskFileOps().Replace(from, to, error);
   }
-  bool KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
-                std::string& error, bool& exists) override {
-    return game::DiskFileOps().KeepCopy(from, to, error, exists);
-  }
-  void Remove(const std::filesystem::path& path) override { game::DiskFileOps().Remove(path); }
 
  private:
   Fail fail_;
@@ -169,7 +182,7 @@ TEST(SaveSystem, DeleteRemovesTheFileAndAMissingOneIsNoError) {
 
 /// The disk's operations, except that reading the progress file fails as a permission or a disk
 /// fault would make it fail for any user (tests may run as root, who reads every file).
-class UnreadableOps final : public game::SaveFileOps {
+class UnreadableOps final : public DiskOps {
  public:
   explicit UnreadableOps(std::string problem) : problem_(std::move(problem)) {
     SaveSystem::UseFileOps(this);
@@ -180,19 +193,6 @@ class UnreadableOps final : public game::SaveFileOps {
     read.problem = problem_;
     return read;
   }
-  bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 std::string& error, bool* exists) override {
-    return game::DiskFileOps().WriteFile(path, bytes, error, exists);
-  }
-  bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
-               std::string& error) override {
-    return game::DiskFileOps().Replace(from, to, error);
-  }
-  bool KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
-                std::string& error, bool& exists) override {
-    return game::DiskFileOps().KeepCopy(from, to, error, exists);
-  }
-  void Remove(const std::filesystem::path& path) override { game::DiskFileOps().Remove(path); }
 
  private:
   std::string problem_;
@@ -367,25 +367,13 @@ TEST(SaveSystem, TemporaryFilesAreTheSavesOwnAndLeftoversAreCleared) {
   WriteAll(folder / "appdata.save.new", {1, 2});
   WriteAll(folder / "appdata.save.new-77-1", {3});
   std::vector<std::filesystem::path> created;
-  struct Spy final : public game::SaveFileOps {
+  struct Spy final : public DiskOps {
     std::vector<std::filesystem::path>* created = nullptr;
-    game::FileRead ReadFile(const std::filesystem::path& p, std::uintmax_t limit) override {
-      return game::DiskFileOps().ReadFile(p, limit);
-    }
     bool WriteFile(const std::filesystem::path& p, std::span<const std::uint8_t> bytes,
                    std::string& error, bool* exists) override {
       created->push_back(p);
-      return game::DiskFileOps().WriteFile(p, bytes, error, exists);
+      return DiskOps::WriteFile(p, bytes, error, exists);
     }
-    bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
-                 std::string& error) override {
-      return game::DiskFileOps().Replace(from, to, error);
-    }
-    bool KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
-                  std::string& error, bool& exists) override {
-      return game::DiskFileOps().KeepCopy(from, to, error, exists);
-    }
-    void Remove(const std::filesystem::path& p) override { game::DiskFileOps().Remove(p); }
   } spy;
   spy.created = &created;
   SaveSystem::UseFileOps(&spy);
