@@ -10,22 +10,14 @@
 #include <vector>
 
 #include "GameApp.h"
+#include "game/flow/ShippedGame.h"
 #include "game/progress/PlayerDataFormat.h"
-#include "support/TestEngine.h"
+#include "game/progress/SaveSystem.h"
 
 namespace rl::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int ShippedLevelCount() {
-  int n = 0;
-  while (fs::exists(fs::path(RL_ASSETS_DIR) / "levels" /
-                    ("AccidentLevel" + std::to_string(n + 1) + ".json"))) {
-    ++n;
-  }
-  return n;
-}
 
 std::vector<int> Levels() {
   std::vector<int> levels(ShippedLevelCount());
@@ -41,7 +33,7 @@ std::vector<std::string> Replay(int level, const char* kind) {
   record.sessionCount = 1;
   record.currentLevel = level;
   const auto bytes = game::EncodePlayerData(record);
-  std::FILE* file = std::fopen((data.Path() / "appdata.save").c_str(), "wb");
+  std::FILE* file = std::fopen(game::SaveSystem::PathIn(data.Path()).c_str(), "wb");
   EXPECT_NE(file, nullptr);
   if (file == nullptr) return {};
   std::fwrite(bytes.data(), 1, bytes.size(), file);

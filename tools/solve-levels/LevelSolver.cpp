@@ -115,6 +115,36 @@ struct GridPoint {
   Run run;
 };
 
+/// Plays `before`, then one more run for every share both ways and `steps` release times from
+/// `from` over `span` frames, where the press can land after `bendable` and the drag be done by
+/// the release.
+std::vector<GridPoint> PlayGrid(const std::filesystem::path& assetsDir, int level,
+                                float fullBendPixels, const std::vector<Run>& before,
+                                std::int64_t bendable, std::int64_t from, std::int64_t span,
+                                int steps) {
+  std::vector<GridPoint> grid;
+  const int shares = int(std::size(kShares));
+  for (int side : {-1, 1}) {
+    for (int i = 0; i < shares; ++i) {
+      const float pixels = side * kShares[i] * fullBendPixels;
+      for (int k = 0; k < steps; ++k) {
+        const std::int64_t release = from + span * k / steps;
+        if (release - DragFrames(pixels) - 1 < bendable + 1) continue;
+        GridPoint p;
+        p.share = side * (i + 1);
+        p.release = k;
+        p.run = Run{pixels, release};
+        std::vector<Run> runs = before;
+        runs.push_back(p.run);
+        p.outcome = PlayLevel(assetsDir, level, BuildScript(runs), release + kAfterRelease);
+        p.won = p.outcome.won;
+        grid.push_back(p);
+      }
+    }
+  }
+  return grid;
+}
+
 }  // namespace
 
 LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
@@ -139,25 +169,8 @@ LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
   // First runs: every share both ways, released over the span from bendable to the hit.
   const std::int64_t first = idle.bendableFrame + 6;
   const std::int64_t span = std::max<std::int64_t>(idle.endFrame - first, kReleaseSteps);
-  std::vector<GridPoint> grid;
-  const int shares = int(std::size(kShares));
-  for (int side : {-1, 1}) {
-    for (int i = 0; i < shares; ++i) {
-      const float pixels = side * kShares[i] * facts.fullBendPixels;
-      for (int k = 0; k < kReleaseSteps; ++k) {
-        const std::int64_t release = first + span * k / kReleaseSteps;
-        // The press has to land once the line is bendable, and the drag be done by the release.
-        if (release - DragFrames(pixels) - 1 < idle.bendableFrame + 1) continue;
-        GridPoint p;
-        p.share = side * (i + 1);
-        p.release = k;
-        p.run = Run{pixels, release};
-        p.outcome = PlayLevel(assetsDir, level, BuildScript({p.run}), release + kAfterRelease);
-        p.won = p.outcome.won;
-        grid.push_back(p);
-      }
-    }
-  }
+  const std::vector<GridPoint> grid = PlayGrid(assetsDir, level, facts.fullBendPixels, {},
+                                               idle.bendableFrame, first, span, kReleaseSteps);
   s.tried = int(grid.size());
   s.won = int(std::count_if(grid.begin(), grid.end(), [](const GridPoint& p) { return p.won; }));
 
@@ -185,27 +198,11 @@ LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
     s.tried = 0;
     s.won = 0;
     for (const GridPoint& firstRun : alive) {
-      std::vector<GridPoint> second;
       const std::int64_t from = firstRun.outcome.bendableAgainFrame + 6;
       const std::int64_t until = std::max(firstRun.outcome.endFrame, from + kReleaseSteps);
-      for (int side : {-1, 1}) {
-        for (int i = 0; i < shares; ++i) {
-          const float pixels = side * kShares[i] * facts.fullBendPixels;
-          for (int k = 0; k < kReleaseSteps / 2; ++k) {
-            const std::int64_t release = from + (until - from) * k / (kReleaseSteps / 2);
-            if (release - DragFrames(pixels) - 1 < firstRun.outcome.bendableAgainFrame + 1)
-              continue;
-            GridPoint p;
-            p.share = side * (i + 1);
-            p.release = k;
-            p.run = Run{pixels, release};
-            p.outcome = PlayLevel(assetsDir, level, BuildScript({firstRun.run, p.run}),
-                                  release + kAfterRelease);
-            p.won = p.outcome.won;
-            second.push_back(p);
-          }
-        }
-      }
+      const std::vector<GridPoint> second =
+          PlayGrid(assetsDir, level, facts.fullBendPixels, {firstRun.run},
+                   firstRun.outcome.bendableAgainFrame, from, until - from, kReleaseSteps / 2);
       s.tried += int(second.size());
       for (const GridPoint& p : second) {
         if (p.won) {

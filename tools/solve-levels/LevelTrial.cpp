@@ -9,7 +9,9 @@
 #include "game/flow/GameController.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/progress/PlayerDataFormat.h"
+#include "game/progress/SaveSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/host/LaunchSeed.h"
 #include "platform/input/Input.h"
 
 namespace rl::solve {
@@ -19,7 +21,7 @@ void WriteProgress(const std::filesystem::path& dir, int level) {
   record.sessionCount = 1;
   record.currentLevel = level;
   const auto bytes = game::EncodePlayerData(record);
-  std::FILE* file = std::fopen((dir / "appdata.save").c_str(), "wb");
+  std::FILE* file = std::fopen(game::SaveSystem::PathIn(dir).c_str(), "wb");
   if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
     if (file != nullptr) std::fclose(file);
     throw std::runtime_error("cannot write the progress file in " + dir.string());
@@ -45,7 +47,7 @@ TrialOutcome PlayLevel(const std::filesystem::path& assetsDir, int level, const 
   EngineConfig config;
   config.assetsDir = assetsDir;
   config.dataDir = data.Path();
-  config.seed = script.seed.value_or(0);
+  config.seed = LaunchSeed(&script, std::nullopt);
   config.clock = std::make_unique<ManualClock>(1.0f / 60.0f);
   Engine engine(std::move(config));
   engine.PinWallClock(

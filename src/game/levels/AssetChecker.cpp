@@ -1,11 +1,9 @@
 #include "game/levels/AssetChecker.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <nlohmann/json.hpp>
 
 #include "game/RegisterGame.h"
 #include "game/accidents/AccidentController.h"
@@ -17,6 +15,7 @@
 #include "game/levels/CameraController.h"
 #include "game/path/CurvePathController.h"
 #include "game/people/AllyManager.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/AssetError.h"
@@ -35,14 +34,6 @@ constexpr const char* kLevelPrefix = "AccidentLevel";
 constexpr const char* kCameraTags[] = {"CameraAccidentMain", "CameraAccidentPoint1",
                                        "CameraAccidentPoint3"};
 
-std::string PathOf(const SceneObject& object) {
-  std::string path = object.Name();
-  for (const SceneObject* p = object.Parent(); p != nullptr; p = p->Parent()) {
-    path = p->Name() + "/" + path;
-  }
-  return path;
-}
-
 void Visit(const SceneObject& object, const std::function<void(const SceneObject&)>& visit) {
   visit(object);
   for (const auto& child : object.Children()) Visit(*child, visit);
@@ -51,12 +42,17 @@ void Visit(const SceneObject& object, const std::function<void(const SceneObject
 /// The checks of one loaded file.
 class FileCheck {
  public:
-  FileCheck(const Resources& resources, std::string file, std::vector<AssetProblem>& problems)
-      : resources_(resources), file_(std::move(file)), problems_(problems) {}
+  FileCheck(const Resources& resources, AnimationLibrary& animations, std::string file,
+            std::vector<AssetProblem>& problems)
+      : resources_(resources),
+        animations_(animations),
+        file_(std::move(file)),
+        problems_(problems) {}
 
   void Report(const SceneObject* object, std::string field, std::string problem) {
-    problems_.push_back(AssetProblem{file_, object != nullptr ? PathOf(*object) : std::string(),
-                                     std::move(field), std::move(problem)});
+    problems_.push_back(
+        AssetProblem{file_, object != nullptr ? AccidentController::PathOf(*object) : std::string(),
+                     std::move(field), std::move(problem)});
   }
 
   /// What any behaviour of any file needs to work.
@@ -65,8 +61,6 @@ class FileCheck {
       if (!(path->maxCurveDistance > 0.0f))
         Report(&object, "CurvePathController.maxCurveDistance", "must be above 0");
       if (!(path->speed > 0.0f)) Report(&object, "CurvePathController.speed", "must be above 0");
-      if (path->vertexCount < 1)
-        Report(&object, "CurvePathController.vertexCount", "must be at least 1");
       if (!path->point1 || !path->point2 || !path->point3)
         Report(&object, "CurvePathController.point1", "point1, point2 and point3 must be set");
     }
@@ -74,7 +68,7 @@ class FileCheck {
       Report(&object, "PlayerController.pathDuration", "must be above 0");
     if (auto* allies = object.GetComponent<AllyManager>(); allies && allies->frameInterval < 1)
       Report(&object, "AllyManager.frameInterval", "must be at least 1");
-    for (auto* accident : ComponentsOn<AccidentController>(object)) {
+    for (auto* accident : object.GetComponents<AccidentController>()) {
       const std::string type = accident->GetType().Name();
       if (!accident->accidentObject) Report(&object, type + ".accidentObject", "not set");
       if (!accident->moveFrom) Report(&object, type + ".moveFrom", "not set");
@@ -119,15 +113,6 @@ class FileCheck {
   }
 
  private:
-  template <class T>
-  static std::vector<T*> ComponentsOn(const SceneObject& object) {
-    std::vector<T*> found;
-    for (const auto& b : object.Behaviours()) {
-      if (auto* t = dynamic_cast<T*>(b.get())) found.push_back(t);
-    }
-    return found;
-  }
-
   // The accident resets its line through the line found on its own object or below it.
   void LineInReach(const SceneObject& object, const std::string& type) {
     if (object.GetComponentInChildren<CurvePathController>() == nullptr) {
@@ -136,28 +121,18 @@ class FileCheck {
     }
   }
 
+  // Read as the animator will read it, clips included.
   void Controller(const SceneObject& object, const std::string& name) {
-    const fs::path file = resources_.AssetsDir() / (name + ".json");
-    std::ifstream in(file);
-    if (!in) {
-      Report(&object, "Animator.controller", "no controller file \"" + name + ".json\"");
-      return;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object() || !doc.contains("states") || !doc["states"].is_array()) {
-      Report(&object, "Animator.controller", "\"" + name + ".json\" has no list of states");
-      return;
-    }
-    for (const auto& state : doc["states"]) {
-      if (!state.is_object() || !state.contains("clip") || !state["clip"].is_string()) continue;
-      const std::string clip = state["clip"].get<std::string>();
-      if (!fs::exists(resources_.AssetsDir() / (clip + ".json")))
-        Report(&object, "Animator.controller",
-               "\"" + name + "\" names a missing clip \"" + clip + "\"");
+    try {
+      animations_.Controller(name);
+    } catch (const AssetError& e) {
+      const std::string field = e.field.empty() ? std::string() : e.field + ": ";
+      Report(&object, "Animator.controller", e.file + ": " + field + e.problem);
     }
   }
 
   const Resources& resources_;
+  AnimationLibrary& animations_;
   std::string file_;
   std::vector<AssetProblem>& problems_;
 };
@@ -178,6 +153,7 @@ std::vector<AssetProblem> AssetChecker::Check() {
   BehaviourRegistry registry;
   RegisterGameBehaviours(registry);
   Resources resources(assetsDir_, registry);
+  AnimationLibrary animations(resources);  // a controller or clip is read once for every user
 
   std::vector<std::string> names;  // asset names, "levels/AccidentLevel1"
   for (const char* folder : {"scenes", "prefabs", "levels"}) {
@@ -194,7 +170,7 @@ std::vector<AssetProblem> AssetChecker::Check() {
   for (const std::string& name : names) {
     const std::string file = name + ".json";
     ++filesChecked_;
-    FileCheck check(resources, file, problems);
+    FileCheck check(resources, animations, file, problems);
     const std::string base = fs::path(name).filename().string();
     const bool isLevel = name.starts_with("levels/") && base.starts_with(kLevelPrefix);
     if (isLevel) {

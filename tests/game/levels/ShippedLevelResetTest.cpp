@@ -4,32 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
-#include "game/RegisterGame.h"
-#include "game/common/GameEvent.h"
-#include "game/flow/GameController.h"
-#include "game/input/SwipeManager.h"
-#include "game/levels/LevelManager.h"
+#include "game/flow/ShippedGame.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
-#include "support/TestEngine.h"
 
 namespace rl::test {
 namespace {
 
-using game::GameController;
-using game::GameEvent;
 using game::LevelManager;
-
-int ShippedLevelCount() {
-  int n = 0;
-  while (std::filesystem::exists(std::filesystem::path(RL_ASSETS_DIR) / "levels" /
-                                 ("AccidentLevel" + std::to_string(n + 1) + ".json"))) {
-    ++n;
-  }
-  return n;
-}
 
 struct Fnv {
   std::uint64_t h = 1469598103934665603ull;
@@ -73,29 +56,20 @@ TEST(ShippedLevelReset, AFailedTryAndARestartGiveBackTheLevelAsItWasLoaded) {
   ASSERT_GE(count, 1);
   for (int level = 1; level <= count; ++level) {
     SCOPED_TRACE("AccidentLevel" + std::to_string(level));
-    TestEngine t(1.0f / 60.0f, RL_ASSETS_DIR);
-    game::RegisterGameBehaviours(t.engine->Registry());
-    t.engine->LoadScene("MainScene");
-    t.Frames(2);
-    LevelManager::Instance->LoadLevel(level);
-    GameController::Instance->ResetLevel();
+    ShippedLevel f(level);
     // Long enough for the people's delayed reset, a thrown body's blend back and the pool.
     constexpr int kSettle = 90;
-    t.Frames(kSettle);
-    const std::uint64_t loaded = LevelHash(t.CurrentScene());
+    f.t.Frames(kSettle);
+    const std::uint64_t loaded = LevelHash(f.t.CurrentScene());
 
-    bool died = false;
-    const SubscriptionId events = GameController::OnGameEvent.Subscribe(
-        [&](GameEvent e) { died = died || e == GameEvent::PlayerDie; });
-    game::SwipeManager::OnSwipe.Raise(game::SwipeManager::SwipeAction{{}, 0, true});
-    for (int frame = 0; frame < 60 * 60 && !died; ++frame) t.Frames(1);
-    GameController::OnGameEvent.Unsubscribe(events);
-    ASSERT_TRUE(died) << "nobody acted, yet nobody was hit";
-    t.Frames(120);  // the accident plays on after the hit
+    f.Start();
+    ASSERT_TRUE(f.RunUntil(60.0f, [&] { return f.died.has_value(); }))
+        << "nobody acted, yet nobody was hit";
+    f.t.Frames(120);  // the accident plays on after the hit
 
-    GameController::Instance->RestartButtonMenu();
-    t.Frames(kSettle);
-    EXPECT_EQ(LevelHash(t.CurrentScene()), loaded);
+    ShippedLevel::Game().RestartButtonMenu();
+    f.t.Frames(kSettle);
+    EXPECT_EQ(LevelHash(f.t.CurrentScene()), loaded);
   }
 }
 
