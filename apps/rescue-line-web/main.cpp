@@ -4,14 +4,13 @@
 // game starts and written back after every save and whenever the page is hidden.
 #include <emscripten.h>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "game/RegisterGame.h"
+#include "GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/DataDirectory.h"
@@ -21,7 +20,6 @@
 #include "platform/host/InputScript.h"
 #include "platform/host/LaunchSeed.h"
 #include "platform/host/ScriptClock.h"
-#include "platform/input/Input.h"
 #include "platform/input/Vibration.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/ui/UiSystem.h"
@@ -128,10 +126,6 @@ void StartGame(std::optional<rl::InputScript> script) {
   config.clock = FrameClock(player);
   game->engine = std::make_unique<rl::Engine>(std::move(config));
   rl::Engine& engine = *game->engine;
-  if (player) {
-    engine.PinWallClock(
-        std::chrono::system_clock::time_point(std::chrono::seconds(player->Script().wallClock)));
-  }
   engine.GetLog().AddStandardOutput();
   engine.OnDataWritten().Subscribe([](const std::filesystem::path&) { game->saved = true; });
   // The log goes to the console and to a file that lasts as long as the page. Kept in the data
@@ -141,17 +135,10 @@ void StartGame(std::optional<rl::InputScript> script) {
   if (!engine.GetLog().AddFile(std::filesystem::path(kLogDir) / "debug.log")) {
     std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n", kLogDir);
   }
-  engine.GetLog().Write("Random seed " + std::to_string(seed));
-  // Input before the renderer: engine systems run in the order they were made.
-  engine.GetSystem<rl::Input>().SetScreenSize(game->host->DrawableSize());
-  rl::game::RegisterGameBehaviours(engine.Registry());
-  rl::RendererConfig renderConfig;
-  renderConfig.gles = true;
-  renderConfig.assetsDir = kAssetsDir;
-  rl::Renderer& renderer = engine.GetSystem<rl::Renderer>(renderConfig);
-  renderer.SetRenderScale(game->renderScale);
-  rl::AudioSystem& audio = engine.GetSystem<rl::AudioSystem>(engine, rl::AudioOutput::Speakers);
-  engine.GetLog().Write(audio.Device().Description());
+  rl::app::GameSetup setup;
+  setup.seed = seed;
+  setup.renderScale = game->renderScale;
+  const rl::app::GameSystems systems = rl::app::SetUpGame(engine, *game->host, setup, player);
   engine.GetSystem<rl::Vibration>().SetMotor([](int milliseconds) {
     EM_ASM(
         {
@@ -161,9 +148,9 @@ void StartGame(std::optional<rl::InputScript> script) {
   });
   engine.GetLog().Write(game->host->Description());
   game->loop =
-      std::make_unique<rl::FrameLoop>(engine, *game->host, renderer, rl::FrameLoopConfig{});
+      std::make_unique<rl::FrameLoop>(engine, *game->host, systems.renderer, rl::FrameLoopConfig{});
   if (game->player) game->loop->SetPlayer(&*game->player);
-  engine.LoadScene(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
+  engine.LoadScene(rl::app::FirstScene(engine));
   if (!game->running) {
     // 0: one frame per animation frame of the browser, which pauses them on hidden pages.
     emscripten_set_main_loop(Frame, 0, false);

@@ -2,13 +2,14 @@
 
 #include <stdlib.h>  // mkdtemp
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
-#include "game/RegisterGame.h"
+#include "GameSetup.h"
 #include "game/levels/AssetChecker.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavFile.h"
@@ -20,8 +21,6 @@
 #include "platform/host/LaunchSeed.h"
 #include "platform/host/ScriptClock.h"
 #include "platform/host/WindowHost.h"
-#include "platform/input/Input.h"
-#include "platform/render/gl/Renderer.h"
 
 namespace rl::app {
 
@@ -94,12 +93,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
                               .count();
   }
   config.clock = std::move(clock);
-  const std::filesystem::path assetsDir = config.assetsDir;
   Engine engine(std::move(config));
-  if (player) {
-    engine.PinWallClock(
-        std::chrono::system_clock::time_point(std::chrono::seconds(player->Script().wallClock)));
-  }
   if (hooks.printToStandardOutput) engine.GetLog().AddStandardOutput();
   if (hooks.logLine) engine.GetLog().AddSink(hooks.logLine);
   const std::filesystem::path logFile = engine.DataDir() / "debug.log";
@@ -118,22 +112,15 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     engine.GetLog().Write("Replay on a fresh data folder " + engine.DataDir().string() +
                           " (the player's own progress is left alone; --data-dir picks one)");
   }
-  // With this line a launch that drew a surprising level can be played again with --seed.
-  engine.GetLog().Write("Random seed " + std::to_string(seed));
-  // Input before the renderer: engine systems run in the order they were made.
-  engine.GetSystem<Input>().SetScreenSize(host->DrawableSize());
-  game::RegisterGameBehaviours(engine.Registry());
-  RendererConfig renderConfig;
-  renderConfig.gles = host->IsGles();
-  renderConfig.assetsDir = assetsDir;
-  Renderer& renderer = engine.GetSystem<Renderer>(renderConfig);
-  renderer.SetRenderScale(options.renderScale);
+  GameSetup setup;
+  setup.seed = seed;
+  setup.renderScale = options.renderScale;
   // A window plays through the speakers; a headless run is silent unless its mix is wanted.
-  const AudioOutput output = !options.headless  ? AudioOutput::Speakers
-                             : options.audioOut ? AudioOutput::Loopback
-                                                : AudioOutput::Silent;
-  AudioSystem& audio = engine.GetSystem<AudioSystem>(engine, output);
-  if (output != AudioOutput::Silent) engine.GetLog().Write(audio.Device().Description());
+  setup.audioOutput = !options.headless  ? AudioOutput::Speakers
+                      : options.audioOut ? AudioOutput::Loopback
+                                         : AudioOutput::Silent;
+  const GameSystems systems = SetUpGame(engine, *host, setup, player ? &*player : nullptr);
+  AudioSystem& audio = systems.audio;
   if (options.audioOut && audio.Device().Output() != AudioOutput::Loopback) {
     throw std::runtime_error("--audio-out: " + audio.Device().Problem());
   }
@@ -154,12 +141,11 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   if (options.screenshot) loopConfig.screenshotFile = *options.screenshot;
   loopConfig.screenshotEvery = options.screenshotEvery;
   if (options.screenshotDir) loopConfig.screenshotDir = *options.screenshotDir;
-  FrameLoop loop(engine, *host, renderer, loopConfig);
+  FrameLoop loop(engine, *host, systems.renderer, loopConfig);
   if (options.record) loop.SetRecorder(&recording);
   if (player) loop.SetPlayer(&*player);
 
-  const std::string first =
-      options.scene.value_or(engine.GetResources().Exists("scenes/Boot") ? "Boot" : "MainScene");
+  const std::string first = options.scene.value_or(FirstScene(engine));
   try {
     engine.LoadScene(first);
     while (loop.Tick()) {

@@ -138,9 +138,9 @@ BrowserHost::~BrowserHost() {
   }
 }
 
-// One of the page's safe-area insets (0 top, 1 right, 2 bottom, 3 left) in CSS pixels, read
-// from a hidden element padded by them: the browser gives env() values to style sheets only.
-EM_JS(double, RescueLineCssSafeAreaInset, (int side), {
+// The page's safe-area insets (top, right, bottom, left) in CSS pixels into `sides`, read in one
+// look at a hidden element padded by them: the browser gives env() values to style sheets only.
+EM_JS(void, RescueLineCssSafeAreaInsets, (double* sides), {
   let probe = Module.rlSafeAreaProbe;
   if (!probe) {
     probe = document.createElement("div");
@@ -152,8 +152,8 @@ EM_JS(double, RescueLineCssSafeAreaInset, (int side), {
     Module.rlSafeAreaProbe = probe;
   }
   const style = getComputedStyle(probe);
-  const sides = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
-  return parseFloat(sides[side]) || 0;
+  const padding = [ style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft ];
+  for (let i = 0; i < 4; i++) HEAPF64[(sides >> 3) + i] = parseFloat(padding[i]) || 0;
 });
 
 void BrowserHost::FitCanvas() {
@@ -167,9 +167,9 @@ void BrowserHost::FitCanvas() {
     width_ = width;
     height_ = height;
   }
-  const auto pixels = [&](int side) {
-    return static_cast<float>(RescueLineCssSafeAreaInset(side) * ratio);
-  };
+  double css[4] = {};
+  RescueLineCssSafeAreaInsets(css);
+  const auto pixels = [&](int side) { return static_cast<float>(css[side] * ratio); };
   insets_ = ScreenInsets{pixels(0), pixels(1), pixels(2), pixels(3)};
 }
 
