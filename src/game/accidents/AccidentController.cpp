@@ -69,9 +69,8 @@ void AccidentController::ResetPositions() {
 
 void AccidentController::PlayStartSounds() {
   PlaySettings settings;
+  // A followed sound starts where the object is.
   settings.follow = accidentObject;
-  if (SceneObject* object = accidentObject.Get())
-    settings.position = object->GetTransform().Position();
   PlaySound(GetEngine(), startSound.name, settings);
   if (AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();
       audio != nullptr && !movingSound.Empty()) {
