@@ -69,6 +69,7 @@ void AccidentController::ResetPositions() {
 
 void AccidentController::PlayStartSounds() {
   PlaySettings settings;
+  // A followed sound starts where the object is.
   settings.follow = accidentObject;
   PlaySound(GetEngine(), startSound.name, settings);
   if (AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();

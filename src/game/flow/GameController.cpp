@@ -194,8 +194,8 @@ void GameController::RestartLevel() {
 void GameController::GameEventsListener(GameEvent gameEvent) {
   Engine& engine = GetEngine();
   if (gameEvent == GameEvent::LevelCompleted) {
-    // One completion per start of the level: none before the start (the people of a level just
-    // reset may still count as saved for a moment), none after a failure, none a second time.
+    // The one place a win is accepted: once per start of the level, never before the start or
+    // after a failure.
     if (isLevelCompleted || isLevelFailed || !isLevelStarted) return;
     isLevelCompleted = true;
     const int next = Increment(CurrentLevel());

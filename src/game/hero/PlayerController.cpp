@@ -197,7 +197,6 @@ void PlayerController::Update() {
 void PlayerController::PlayHere(const SoundName& sound, float pitch) {
   PlaySettings settings;
   settings.follow = &Owner();
-  settings.position = GetTransform().Position();
   settings.pitch = pitch;
   // He runs in real time, and so do his sounds.
   settings.followsTimeScale = false;

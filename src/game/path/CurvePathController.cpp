@@ -83,14 +83,11 @@ void CurvePathController::SampleCurve() {
   // Single-precision accumulation decides whether a sample lands at t = 1: with 12 steps the
   // thirteenth sample is at 0.99999988 and a fourteenth would pass 1.
   // A count below 1 would never reach t = 1, and past 2^24 steps the float t stops growing: a
-  // count set outside the range level data may hold samples as the nearest end of it. The
-  // samples are counted too; within the range the count never cuts the accumulation short.
+  // count set outside the range level data may hold samples as the nearest end of it. Within the
+  // range the accumulated error stays far below one step, so t alone ends the loop.
   const int steps = std::clamp(vertexCount, kVertexCountRange.min, kVertexCountRange.max);
   const float step = 1.0f / static_cast<float>(steps);
-  float t = 0.0f;
-  for (int i = 0; i <= steps && t <= 1.0f; ++i, t += step) {
-    pointList.push_back(Bezier(p1, p2, p3, t));
-  }
+  for (float t = 0.0f; t <= 1.0f; t += step) pointList.push_back(Bezier(p1, p2, p3, t));
   pointList.push_back(p3);
   if (LineRenderer* line = lineRenderer.Get()) {
     line->SetPositionCount(static_cast<int>(pointList.size()));
