@@ -3,18 +3,18 @@
 // when hidden, wins level 1 from its recorded script, keeps the progress across a reload, starts
 // from nothing once the storage is cleared, and plays offline from its service worker once the
 // server is gone; a desktop mouse drag starts a level too. The page's render-scale rules run on
-// figures of the test's own, and slow frames lower the scale the page picked. Every wait is for the game's own
-// signals (log lines, its frame counter), with a deadline; a failure says what was awaited and
-// shows the page's last log lines.
+// figures of the test's own, and slow frames lower the scale the page picked. Every wait is for
+// the game's own signals (log lines, its frame counter), with a deadline; a failure says what was
+// awaited and shows the page's last log lines.
 //   node web/test/browser.mjs [site dir, default build/web/site]
 // Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
 // the desktop executable, also the native frame time on the same script, for the ratio.
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import vm from 'node:vm';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -312,7 +312,7 @@ try {
       const got = changes.map((c) => c[1]);
       if (JSON.stringify(got) !== JSON.stringify(scales)) throw new Error(`${what}: stepped through ${JSON.stringify(got)}, not ${JSON.stringify(scales)}`);
       const gaps = changes.map((c, i) => c[0] - (i ? changes[i - 1][0] : 0));
-      if (gaps.some((g) => g < 1.5)) throw new Error(`${what}: changes at ${changes.map((c) => c[0].toFixed(2)).join(', ')} s`);
+      if (gaps.some((g) => g < 2)) throw new Error(`${what}: changes at ${changes.map((c) => c[0].toFixed(2)).join(', ')} s`);
       if (what.startsWith('on time only below 1')) {
         const waits = gaps.filter((g, i) => got[i] === 1);
         if (!waits.every((w, i) => i === 0 || w > 1.8 * waits[i - 1])) throw new Error(`${what}: raised after ${waits.map((w) => w.toFixed(1)).join(', ')} s`);
