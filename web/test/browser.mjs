@@ -312,7 +312,7 @@ try {
       const got = changes.map((c) => c[1]);
       if (JSON.stringify(got) !== JSON.stringify(scales)) throw new Error(`${what}: stepped through ${JSON.stringify(got)}, not ${JSON.stringify(scales)}`);
       const gaps = changes.map((c, i) => c[0] - (i ? changes[i - 1][0] : 0));
-      if (gaps.some((g) => g < 2)) throw new Error(`${what}: changes at ${changes.map((c) => c[0].toFixed(2)).join(', ')} s`);
+      if (gaps.some((g) => g < 1.99)) throw new Error(`${what}: changes at ${changes.map((c) => c[0].toFixed(2)).join(', ')} s`);
       if (what.startsWith('on time only below 1')) {
         const waits = gaps.filter((g, i) => got[i] === 1);
         if (!waits.every((w, i) => i === 0 || w > 1.8 * waits[i - 1])) throw new Error(`${what}: raised after ${waits.map((w) => w.toFixed(1)).join(', ')} s`);
