@@ -12,21 +12,9 @@
 namespace rl::gl {
 
 UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
-    : font_(fontFile), program_(header, kUiVertex, kUiFragment, "ui") {
-  // The user interface's quads use corners 0..1.
-  const float unit[] = {0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1};
-  GLuint unitBuffer = 0;
-  glGenBuffers(1, &unitBuffer);
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, unitBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glBindVertexArray(0);
-  // The vertex array keeps the buffer alive; the name is no longer needed here.
-  glDeleteBuffers(1, &unitBuffer);
-
+    : font_(fontFile),
+      program_(header, kUiVertex, kUiFragment, "ui"),
+      quad_({0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1}) {
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -50,7 +38,6 @@ UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
 }
 
 UiPass::~UiPass() {
-  glDeleteVertexArrays(1, &vao_);
   glDeleteTextures(1, &fontTexture_);
 }
 
@@ -131,7 +118,7 @@ void UiPass::Draw(int width, int height, const FrameVertexBuffer& buffer, Render
   glUniform1i(program_.At("u_atlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glBindVertexArray(vao_);
+  glBindVertexArray(quad_.VertexArray());
   glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
   InstanceAttributes(1, 4, sizeof(Instance), offset_);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads_.size()));

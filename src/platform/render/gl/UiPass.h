@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Font.h"
+#include "platform/render/gl/CornerQuad.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/ui/UiSystem.h"
@@ -55,7 +56,7 @@ class UiPass {
 
   Font font_;
   ShaderProgram program_;
-  unsigned vao_ = 0;
+  CornerQuad quad_;  ///< corners 0..1
   unsigned fontTexture_ = 0;
   // Kept from frame to frame for their capacity; the n-th text of a frame reuses the n-th
   // layout, so an unchanged interface lays out nothing.
