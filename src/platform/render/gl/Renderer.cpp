@@ -66,7 +66,7 @@ void Renderer::Render(Scene* scene) {
   if (camera) {
     frame_->Begin();
     frame_->SetCamera(*camera, width_, height_);
-    frame_->Collect(*scene, *meshes_, stats_);
+    frame_->Collect(*scene, *camera, *meshes_, stats_);
     scene_->Stage(*frame_, *meshes_, *buffer_);
   }
   ui_->Stage(*scene, *buffer_, stats_);

@@ -46,8 +46,10 @@ void ScenePass::Stage(SceneFrame& frame, MeshCache& meshCache, FrameVertexBuffer
   opaque_.clear();
   transparent_.clear();
   const Vec3 eye = frame.eye;
+  // Squared distances order the same as distances, without a square root per comparison.
   const auto nearer = [&eye](const MeshInstance& a, const MeshInstance& b) {
-    return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
+    const Vec3 da = Vec3(a.model[3]) - eye, db = Vec3(b.model[3]) - eye;
+    return glm::dot(da, da) < glm::dot(db, db);
   };
   for (GpuMesh* mesh : meshes_) {
     if (mesh->opaque.empty()) continue;
