@@ -42,8 +42,8 @@ void Renderer::SetTarget(unsigned framebuffer, int width, int height) {
   height_ = std::max(height, 1);
 }
 
-void Renderer::SetRenderScale(float scale) {
-  renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+float Renderer::ClampRenderScale(float scale) {
+  return std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
 }
 
 void Renderer::OnRender(Scene* scene) {
