@@ -41,16 +41,26 @@ UiPass::~UiPass() {
   glDeleteTextures(1, &fontTexture_);
 }
 
-const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, std::string_view text,
-                                                float fontSize, Vec2 origin) {
+const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, const UiDrawItem& item) {
   if (slot >= layouts_.size()) layouts_.resize(slot + 1);
   TextLayout& layout = layouts_[slot];
-  if (layout.text != text || layout.fontSize != fontSize || layout.origin != origin) {
-    layout.text.assign(text);
-    layout.fontSize = fontSize;
-    layout.origin = origin;
-    font_.Layout(text, fontSize, origin, layout.glyphs);
+  if (layout.text == item.text && layout.fontSize == item.fontSize && layout.rect == item.rect &&
+      layout.alignment == item.alignment) {
+    return layout.glyphs;
   }
+  layout.text.assign(item.text);
+  layout.fontSize = item.fontSize;
+  layout.rect = item.rect;
+  layout.alignment = item.alignment;
+  const Rect& r = item.rect;
+  float x = r.min.x;
+  if (item.alignment != TextAlignment::Left) {
+    const float width = font_.MeasureWidth(item.text, item.fontSize);
+    x = item.alignment == TextAlignment::Center ? r.Center().x - width * 0.5f : r.max.x - width;
+  }
+  // Capitals and lower case centred on the rectangle's middle line.
+  const float baseline = r.Center().y - (font_.Ascent() - font_.Descent()) * 0.5f * item.fontSize;
+  font_.Layout(item.text, item.fontSize, Vec2(x, baseline), layout.glyphs);
   return layout.glyphs;
 }
 
@@ -78,14 +88,7 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) 
       }
       case UiDrawItem::Kind::Text: {
         if (item.text.empty() || item.fontSize <= 0.0f) break;
-        const float textWidth = font_.MeasureWidth(item.text, item.fontSize);
-        float x = item.rect.min.x;
-        if (item.alignment == TextAlignment::Center) x = item.rect.Center().x - textWidth * 0.5f;
-        if (item.alignment == TextAlignment::Right) x = item.rect.max.x - textWidth;
-        // Capitals and lower case centred on the rectangle's middle line.
-        const float baseline =
-            item.rect.Center().y - (font_.Ascent() - font_.Descent()) * 0.5f * item.fontSize;
-        const auto& glyphs = GlyphsOf(texts++, item.text, item.fontSize, Vec2(x, baseline));
+        const auto& glyphs = GlyphsOf(texts++, item);
         if (item.shadowColor.a > 0.0f) {
           // The shadow is the same glyphs, moved and in its own colour, beneath the text.
           const Vec2 d = item.shadowOffset;
