@@ -87,14 +87,17 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) 
         break;
       }
       case UiDrawItem::Kind::Text: {
-        if (item.text.empty() || item.fontSize <= 0.0f) break;
+        if (item.text.empty() || item.fontSize <= 0.0f || item.color.a <= 0.0f) break;
         const auto& glyphs = GlyphsOf(texts++, item);
-        if (item.shadowColor.a > 0.0f) {
-          // The shadow is the same glyphs, moved and in its own colour, beneath the text.
+        // The shadow is the same glyphs, moved and in its own colour, beneath the text; it fades
+        // with the text, so a text faded out leaves no shadow behind.
+        Vec4 shadow = ToVec4(item.shadowColor);
+        shadow.a *= item.color.a;
+        if (shadow.a > 0.0f) {
           const Vec2 d = item.shadowOffset;
           for (const Font::Quad& q : glyphs) {
-            quads_.push_back(Instance{Vec4(q.min + d, q.max + d), ToVec4(item.shadowColor),
-                                      Vec4(q.uvMin, q.uvMax), Vec4(0, 1, 0, 0)});
+            quads_.push_back(Instance{Vec4(q.min + d, q.max + d), shadow, Vec4(q.uvMin, q.uvMax),
+                                      Vec4(0, 1, 0, 0)});
           }
         }
         for (const Font::Quad& q : glyphs) {
