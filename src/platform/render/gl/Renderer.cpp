@@ -52,17 +52,26 @@ void Renderer::OnRender(Scene* scene) {
 
 void Renderer::Render(Scene* scene) {
   stats_ = RenderStats{};
+  Camera* camera = scene ? Camera::Main(*scene) : nullptr;
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
+  const bool scaled = camera && (sceneWidth < width_ || sceneHeight < height_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A scaled scene is stretched over every pixel of the target and the interface after it tests
+  // no depth, so the target is not cleared then: with the scene's own framebuffer bound next, the
+  // software renderer would run that clear as a pass of its own over the whole target (about
+  // 5 ms a frame at 1080 x 1920 on one core).
+  if (!scaled) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (!scene) return;
 
   // Everything the frame draws is gathered first and sent in one upload, then drawn.
   buffer_->Begin();
-  Camera* camera = Camera::Main(*scene);
   if (camera) {
     frame_->Begin();
     frame_->SetCamera(*camera, width_, height_);
@@ -72,9 +81,6 @@ void Renderer::Render(Scene* scene) {
   ui_->Stage(*scene, *buffer_, stats_);
   buffer_->Upload();
   if (camera) {
-    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
-    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
-    const bool scaled = sceneWidth < width_ || sceneHeight < height_;
     if (scaled) {
       if (!scaled_) scaled_ = std::make_unique<ScaledScene>(ShaderHeader(config_.gles));
       scaled_->Begin(sceneWidth, sceneHeight);
