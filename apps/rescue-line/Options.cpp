@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/render/gl/Renderer.h"
+
 namespace rl::app {
 
 namespace {
@@ -101,7 +103,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.dt = dt;
     } else if (arg == "--render-scale") {
       const float scale = ParseNumber<float>(arg, value());
-      if (!(scale >= 0.25f && scale <= 1.0f)) {
+      static_assert(Renderer::kMinRenderScale == 0.25f, "the help and this message say 0.25");
+      if (!(scale >= Renderer::kMinRenderScale && scale <= 1.0f)) {
         throw std::invalid_argument("--render-scale: must be from 0.25 to 1");
       }
       options.renderScale = scale;

@@ -9,7 +9,6 @@
 
 #include "ShippedLevel.h"
 #include "platform/core/FrameSystem.h"
-#include "platform/render/gl/GlApi.h"
 #include "support/CountingAllocator.h"
 
 namespace rl {
@@ -76,8 +75,7 @@ void BM_Level6FrameAllocations(benchmark::State& state) {
     for (std::int64_t frame = 1; frame <= kGiveUp; ++frame) {
       const Mark before{test::AllocationCount(), counter.Now()};
       const long long bytesBefore = counter.Bytes();
-      game.Tick();
-      gl::glFinish();
+      game.Tick();  // the host's Present in it waits for the GPU
       const Mark after{test::AllocationCount(), counter.Now()};
       FrameCount c;
       c.bytes = counter.Bytes() - bytesBefore;

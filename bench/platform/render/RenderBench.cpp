@@ -42,6 +42,44 @@ std::unique_ptr<Engine> MakeEngine() {
   return engine;
 }
 
+/// The shipped game drawing into `host`: its main scene loaded (the first level, the overlay
+/// shown) and run 300 frames, on a fresh data folder `dataFolder` under the temporary one.
+struct MainSceneGame {
+  MainSceneGame(HeadlessHost& host, const char* dataFolder) : engine(MakeConfig(dataFolder)) {
+    engine.GetSystem<Input>().SetScreenSize(host.DrawableSize());
+    game::RegisterGameBehaviours(engine.Registry());
+    RendererConfig config;
+    config.assetsDir = RL_ASSETS_DIR;
+    renderer = &engine.GetSystem<Renderer>(config);
+    const Vec2 size = host.DrawableSize();
+    renderer->SetTarget(host.Framebuffer(), static_cast<int>(size.x), static_cast<int>(size.y));
+    engine.LoadScene("MainScene");
+    engine.RunFrames(300);
+  }
+
+  Engine engine;
+  Renderer* renderer = nullptr;
+
+ private:
+  static EngineConfig MakeConfig(const char* dataFolder) {
+    EngineConfig config;
+    config.assetsDir = RL_ASSETS_DIR;
+    config.dataDir = std::filesystem::temp_directory_path() / dataFolder;
+    std::filesystem::remove_all(config.dataDir);
+    std::filesystem::create_directories(config.dataDir);
+    return config;
+  }
+};
+
+/// What the last frame drew, as the benchmark's counters.
+void CountFrame(benchmark::State& state, const RenderStats& s) {
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["meshes"] = s.meshInstances;
+  state.counters["triangles"] = s.triangles;
+  state.counters["particles"] = s.particles;
+  state.counters["uiItems"] = s.uiItems;
+}
+
 MeshRenderer& AddMesh(Scene& scene, const char* name, MeshPrimitive primitive, Vec3 position,
                       Vec3 scale, Color color) {
   SceneObject& o = scene.CreateObject(name);
@@ -146,12 +184,7 @@ void BM_RenderLevel540x960(benchmark::State& state) {
     renderer.Render(&scene);
     gl::glFinish();
   }
-  const RenderStats& s = renderer.LastFrameStats();
-  state.counters["drawCalls"] = s.drawCalls;
-  state.counters["meshes"] = s.meshInstances;
-  state.counters["triangles"] = s.triangles;
-  state.counters["particles"] = s.particles;
-  state.counters["uiItems"] = s.uiItems;
+  CountFrame(state, renderer.LastFrameStats());
 }
 BENCHMARK(BM_RenderLevel540x960)->Arg(4)->Arg(1)->ArgName("samples")->Unit(benchmark::kMillisecond);
 
@@ -159,29 +192,12 @@ BENCHMARK(BM_RenderLevel540x960)->Arg(4)->Arg(1)->ArgName("samples")->Unit(bench
 /// the overlay shown, 300 frames in.
 void BM_RenderGameFrame540x960(benchmark::State& state) {
   HeadlessHost host(540, 960, 1);
-  EngineConfig engineConfig;
-  engineConfig.assetsDir = RL_ASSETS_DIR;
-  engineConfig.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench-game";
-  std::filesystem::remove_all(engineConfig.dataDir);
-  std::filesystem::create_directories(engineConfig.dataDir);
-  Engine engine(std::move(engineConfig));
-  engine.GetSystem<Input>().SetScreenSize(Vec2(540, 960));
-  game::RegisterGameBehaviours(engine.Registry());
-  RendererConfig config;
-  config.assetsDir = RL_ASSETS_DIR;
-  Renderer& renderer = engine.GetSystem<Renderer>(config);
-  renderer.SetTarget(host.Framebuffer(), 540, 960);
-  engine.LoadScene("MainScene");
-  engine.RunFrames(300);
+  MainSceneGame game(host, "rescue-line-bench-game");
   for (auto _ : state) {
-    renderer.Render(engine.ActiveScene());
+    game.renderer->Render(game.engine.ActiveScene());
     gl::glFinish();
   }
-  const RenderStats& s = renderer.LastFrameStats();
-  state.counters["drawCalls"] = s.drawCalls;
-  state.counters["meshes"] = s.meshInstances;
-  state.counters["triangles"] = s.triangles;
-  state.counters["uiItems"] = s.uiItems;
+  CountFrame(state, game.renderer->LastFrameStats());
 }
 BENCHMARK(BM_RenderGameFrame540x960)->Unit(benchmark::kMillisecond);
 
@@ -197,9 +213,7 @@ void BM_RenderLevel6Frame(benchmark::State& state) {
     game.renderer->Render(game.engine.ActiveScene());
     gl::glFinish();
   }
-  const RenderStats& s = game.renderer->LastFrameStats();
-  state.counters["drawCalls"] = s.drawCalls;
-  state.counters["triangles"] = s.triangles;
+  CountFrame(state, game.renderer->LastFrameStats());
   state.counters["perPixel"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * width * height,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -220,35 +234,19 @@ BENCHMARK(BM_RenderLevel6Frame)
 void BM_RenderShippedLevelWorld540x960(benchmark::State& state) {
   const bool withWorld = state.range(0) != 0;
   HeadlessHost host(540, 960, 1);
-  EngineConfig engineConfig;
-  engineConfig.assetsDir = RL_ASSETS_DIR;
-  engineConfig.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench-world";
-  std::filesystem::remove_all(engineConfig.dataDir);
-  std::filesystem::create_directories(engineConfig.dataDir);
-  Engine engine(std::move(engineConfig));
-  engine.GetSystem<Input>().SetScreenSize(Vec2(540, 960));
-  game::RegisterGameBehaviours(engine.Registry());
-  RendererConfig config;
-  config.assetsDir = RL_ASSETS_DIR;
-  Renderer& renderer = engine.GetSystem<Renderer>(config);
-  renderer.SetTarget(host.Framebuffer(), 540, 960);
-  engine.LoadScene("MainScene");
-  engine.RunFrames(300);
-  SceneObject* world = engine.ActiveScene()->Find("AccidentLevel1/World");
+  MainSceneGame game(host, "rescue-line-bench-world");
+  SceneObject* world = game.engine.ActiveScene()->Find("AccidentLevel1/World");
   if (world == nullptr) {
     state.SkipWithError("the first level has no World");
     return;
   }
   world->SetActive(withWorld);
-  engine.RunFrames(1);
+  game.engine.RunFrames(1);
   for (auto _ : state) {
-    renderer.Render(engine.ActiveScene());
+    game.renderer->Render(game.engine.ActiveScene());
     gl::glFinish();
   }
-  const RenderStats& s = renderer.LastFrameStats();
-  state.counters["drawCalls"] = s.drawCalls;
-  state.counters["meshes"] = s.meshInstances;
-  state.counters["triangles"] = s.triangles;
+  CountFrame(state, game.renderer->LastFrameStats());
 }
 BENCHMARK(BM_RenderShippedLevelWorld540x960)
     ->Arg(0)

@@ -5,6 +5,7 @@
 #include "game/accidents/AccidentController.h"
 #include "game/accidents/AccidentTrigger.h"
 #include "game/common/FileTime.h"
+#include "game/flow/GameEventFeedback.h"
 #include "game/flow/TimeControl.h"
 #include "game/flow/UIManager.h"
 #include "game/hero/PlayerController.h"
@@ -60,6 +61,7 @@ void GameController::Describe(FieldList<GameController>& f) {
   f.Field("ISO_8601", &GameController::ISO_8601)
       .Field("floatingJoystick", &GameController::floatingJoystick)
       .Field("swipeManager", &GameController::swipeManager)
+      .Field("feedback", &GameController::feedback)
       .Field("startSound", &GameController::startSound)
       .Field("winSound", &GameController::winSound)
       .Field("failSound", &GameController::failSound)
@@ -160,6 +162,7 @@ void GameController::ResetLevel() {
   if (auto* trigger = Entry(&LevelManager::CurrentAccidentTrigger)) trigger->ResetToDefault();
   if (auto* allies = Entry(&LevelManager::CurrentAllyManager)) allies->ResetToDefault();
   if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) accident->ResetPositions();
+  if (GameEventFeedback* effects = feedback.Get()) effects->ClearEffects();
   UnpauseGame();
   if (Ui() != nullptr) {
     Ui()->ShowHomeScreen();

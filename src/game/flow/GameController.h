@@ -18,6 +18,7 @@ class CameraBrain;
 namespace rl::game {
 
 class FloatingJoystick;
+class GameEventFeedback;
 class LevelManager;
 
 /// The spine of play. Owns the level state flags, the game event bus and the progress record in
@@ -41,6 +42,8 @@ class GameController : public Behaviour {
   std::string ISO_8601 = "yyyy-MM-dd\\THH:mm:ss";
   Ref<FloatingJoystick> floatingJoystick;
   Ref<SwipeManager> swipeManager;
+  /// The win's and the failure's effects, cleared by every level reset; may be left empty.
+  Ref<GameEventFeedback> feedback;
   SoundName startSound{"Tap"};  ///< the first touch of a level
   SoundName winSound{"Win"};
   SoundName failSound{"Fail"};

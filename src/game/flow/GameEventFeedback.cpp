@@ -39,11 +39,23 @@ void GameEventFeedback::OnGameEvent(GameEvent gameEvent) {
   }
 }
 
+void GameEventFeedback::ClearEffects() {
+  for (const Ref<SceneObject>& copy : copies_) {
+    // A copy that timed out is already gone or going: the reference reads null or pending.
+    if (SceneObject* object = copy.Get(); object != nullptr && !object->IsDestroyPending()) {
+      GetScene().Destroy(*object);
+    }
+  }
+  copies_.clear();
+}
+
 void GameEventFeedback::Spawn(const TemplateRef& effect, const Vec3& offset) {
   const PlayerController* hero = PlayerController::Instance;
   if (!effect || hero == nullptr) return;
-  GetScene().Instantiate(*effect.Root(), hero->GetTransform().Position() + offset,
-                         Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // Those that timed out are dropped, so a panel left up for long keeps the list short.
+  std::erase_if(copies_, [](const Ref<SceneObject>& copy) { return copy.Get() == nullptr; });
+  copies_.emplace_back(&GetScene().Instantiate(
+      *effect.Root(), hero->GetTransform().Position() + offset, Quat(1.0f, 0.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace rl::game

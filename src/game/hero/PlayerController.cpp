@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace rl::game {
@@ -215,6 +216,11 @@ void PlayerController::ResetToDefault() {
   if (path != nullptr) path->ChangeDirectionVector(PlayerPosition::Point1);
   LookAtLineDirection();
   if (trailRenderer != nullptr) trailRenderer->SetEnabled(true);
+  // Dust still in the air hangs where he ran, not where he now stands.
+  for (ParticleSystem* particles : Owner().GetComponentsInChildren<ParticleSystem>(true)) {
+    particles->Stop(false);
+    particles->Clear(false);
+  }
   currentMovement.Kill();
   currentHeldEnemies.clear();
 }

@@ -45,7 +45,7 @@ class PlayerController : public Behaviour {
   Tween currentMovement;
 
   /// Puts the hero back at the start of the current level: at the line's point1, not running,
-  /// holding nobody, facing along the line.
+  /// holding nobody, facing along the line, with no trail or dust left behind.
   virtual void ResetToDefault();
   /// Turns the hero to face the end of the line he is not at.
   void LookAtLineDirection();

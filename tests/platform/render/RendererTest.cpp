@@ -181,6 +181,71 @@ TEST(RendererTest, RenderScaleDrawsTheSceneSmallerAndTheInterfaceSharp) {
   EXPECT_FLOAT_EQ(f.renderer->RenderScale(), 1.0f);
 }
 
+// A label's shadow is its glyphs again, moved by the offset and beneath them, and fades with the
+// label (its alpha times the label's); the label is laid out again whenever its text, size,
+// rectangle or alignment changes.
+TEST(RendererTest, TextShadowFollowsItsLabelAndTheLabelItsRectangle) {
+  RenderFixture f(270, 480);
+  Scene& scene = f.test.NewScene();  // no camera: a black background and the interface
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& label = scene.CreateObject("Label", &canvas);
+  auto& rect = label.AddComponent<RectTransform>();
+  rect.size = Vec2(1000, 300);  // canvas units, a quarter of them in pixels here
+  auto& text = label.AddComponent<Text>();
+  text.text = "HI";
+  text.fontSize = 200.0f;
+  text.color = Color{0, 1, 0, 1};
+  text.shadowColor = Color{1, 0, 0, 1};
+  text.shadowOffset = Vec2(24, -24);
+
+  struct Seen {
+    int label = 0, shadow = 0;
+    float labelX = 0.0f, shadowX = 0.0f;  ///< mean column
+    float shadowRed = 0.0f;               ///< the brightest red where the label does not cover it
+  };
+  const auto look = [&f] {
+    const RgbaImage image = f.Frame();
+    Seen seen;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const Color c = PixelAt(image, x, y);
+        if (c.g < 0.02f) seen.shadowRed = std::max(seen.shadowRed, c.r);
+        if (c.g > 0.5f) {
+          ++seen.label;
+          seen.labelX += static_cast<float>(x);
+        } else if (c.r > 0.5f) {
+          ++seen.shadow;
+          seen.shadowX += static_cast<float>(x);
+        }
+      }
+    }
+    seen.labelX /= static_cast<float>(std::max(seen.label, 1));
+    seen.shadowX /= static_cast<float>(std::max(seen.shadow, 1));
+    return seen;
+  };
+
+  const Seen centred = look();
+  ASSERT_GT(centred.label, 50);
+  ASSERT_GT(centred.shadow, 20) << "the shadow shows where the label does not cover it";
+  EXPECT_GT(centred.shadowX, centred.labelX) << "moved right by its offset";
+  EXPECT_NEAR(centred.labelX, 135.0f, 8.0f) << "centred";
+
+  text.alignment = TextAlignment::Left;
+  const Seen left = look();
+  EXPECT_LT(left.labelX, centred.labelX - 40.0f) << "laid out again for its new alignment";
+  EXPECT_GT(left.shadowX, left.labelX);
+  rect.anchoredPosition = Vec2(200, 0);
+  EXPECT_NEAR(look().labelX, left.labelX + 50.0f, 2.0f) << "laid out again for its new place";
+
+  text.color.a = 0.5f;
+  EXPECT_NEAR(look().shadowRed, 0.5f, 0.1f) << "the shadow half faded with the label";
+  text.color.a = 0.0f;
+  const Seen faded = look();
+  EXPECT_EQ(faded.label, 0);
+  EXPECT_EQ(faded.shadow, 0) << "a label faded out leaves no shadow behind";
+}
+
 TEST(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
   RenderFixture f(270, 480);
   Scene& scene = f.test.NewScene();

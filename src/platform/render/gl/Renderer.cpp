@@ -42,8 +42,8 @@ void Renderer::SetTarget(unsigned framebuffer, int width, int height) {
   height_ = std::max(height, 1);
 }
 
-void Renderer::SetRenderScale(float scale) {
-  renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+float Renderer::ClampRenderScale(float scale) {
+  return std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
 }
 
 void Renderer::OnRender(Scene* scene) {
@@ -66,7 +66,7 @@ void Renderer::Render(Scene* scene) {
   if (camera) {
     frame_->Begin();
     frame_->SetCamera(*camera, width_, height_);
-    frame_->Collect(*scene, *meshes_, stats_);
+    frame_->Collect(*scene, *camera, *meshes_, stats_);
     scene_->Stage(*frame_, *meshes_, *buffer_);
   }
   ui_->Stage(*scene, *buffer_, stats_);

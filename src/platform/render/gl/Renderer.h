@@ -44,9 +44,11 @@ class Renderer final : public FrameSystem {
   /// The scene's share of the target's resolution along each side: below 1 the scene is drawn
   /// that much smaller and scaled up, the user interface still at full resolution. Kept within
   /// kMinRenderScale..1.
-  void SetRenderScale(float scale);
+  void SetRenderScale(float scale) { renderScale_ = ClampRenderScale(scale); }
   float RenderScale() const { return renderScale_; }
   static constexpr float kMinRenderScale = 0.25f;
+  /// `scale` within kMinRenderScale..1; 1 for a value that is not a number.
+  static float ClampRenderScale(float scale);
 
   void OnRender(Scene* scene) override;
   /// Draws `scene` (or a plain background for none) into the target.

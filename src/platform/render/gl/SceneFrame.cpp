@@ -102,13 +102,14 @@ bool SceneFrame::SphereVisible(const Vec3& centre, float radius) const {
   return true;
 }
 
-void SceneFrame::Collect(Scene& scene, MeshCache& meshes, RenderStats& stats) {
+void SceneFrame::Collect(Scene& scene, const Camera& camera, MeshCache& meshes,
+                         RenderStats& stats) {
   // A frame that failed half-way (a bad mesh file) leaves none of its instances behind.
   meshes.ClearInstances();
   if (auto* look = scene.FindObjectOfType<RenderSettings>(); look && look->Enabled()) {
     CopyLook(*look, settings);
-  } else if (Camera* camera = Camera::Main(scene)) {
-    const Color bg = camera->background;
+  } else {
+    const Color bg = camera.background;
     settings.skyHorizonColor = bg;
     settings.fogColor = bg;
     settings.skyTopColor = Color{bg.r * 0.7f, bg.g * 0.8f, bg.b * 0.95f, 1.0f};

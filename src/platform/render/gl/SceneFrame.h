@@ -55,9 +55,10 @@ struct SceneFrame {
   /// The view and projection of `camera` on a target of `width` x `height` pixels.
   void SetCamera(const Camera& camera, int width, int height);
   bool SphereVisible(const Vec3& centre, float radius) const;
-  /// Gathers what `scene` draws this frame: its look and light, and every live mesh, line,
-  /// trail and particle system; meshes wholly out of view are counted in `stats`, not kept.
-  void Collect(Scene& scene, MeshCache& meshes, RenderStats& stats);
+  /// Gathers what `scene` draws this frame: its look (from `camera`'s background when it has
+  /// none) and light, and every live mesh, line, trail and particle system; meshes wholly out of
+  /// view are counted in `stats`, not kept.
+  void Collect(Scene& scene, const Camera& camera, MeshCache& meshes, RenderStats& stats);
 
  private:
   void ExtractPlanes();

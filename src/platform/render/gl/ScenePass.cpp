@@ -24,7 +24,8 @@ ScenePass::ScenePass(const std::string& header)
     : lit_(header, kLitVertex, kLitFragment, "lit"),
       sky_(header, kSkyVertex, kSkyFragment, "sky"),
       ribbon_(header, kRibbonVertex, kRibbonFragment, "ribbon"),
-      sprite_(header, kSpriteVertex, kSpriteFragment, "sprite") {
+      sprite_(header, kSpriteVertex, kSpriteFragment, "sprite"),
+      spriteQuad_({-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1}) {
   glGenVertexArrays(1, &emptyVao_);
 
   // The ribbons' and sprites' records come from the frame's buffer, pointed at per draw.
@@ -32,22 +33,12 @@ ScenePass::ScenePass(const std::string& header)
   glBindVertexArray(ribbonVao_);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
-
-  const float quad[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
-  glGenBuffers(1, &quadBuffer_);
-  glGenVertexArrays(1, &spriteVao_);
-  glBindVertexArray(spriteVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
 }
 
 ScenePass::~ScenePass() {
-  glDeleteBuffers(1, &quadBuffer_);
-  GLuint arrays[] = {ribbonVao_, spriteVao_, emptyVao_};
-  glDeleteVertexArrays(3, arrays);
+  GLuint arrays[] = {ribbonVao_, emptyVao_};
+  glDeleteVertexArrays(2, arrays);
 }
 
 void ScenePass::Stage(SceneFrame& frame, MeshCache& meshCache, FrameVertexBuffer& buffer) {
@@ -55,8 +46,10 @@ void ScenePass::Stage(SceneFrame& frame, MeshCache& meshCache, FrameVertexBuffer
   opaque_.clear();
   transparent_.clear();
   const Vec3 eye = frame.eye;
+  // Squared distances order the same as distances, without a square root per comparison.
   const auto nearer = [&eye](const MeshInstance& a, const MeshInstance& b) {
-    return glm::length(Vec3(a.model[3]) - eye) < glm::length(Vec3(b.model[3]) - eye);
+    const Vec3 da = Vec3(a.model[3]) - eye, db = Vec3(b.model[3]) - eye;
+    return glm::dot(da, da) < glm::dot(db, db);
   };
   for (GpuMesh* mesh : meshes_) {
     if (mesh->opaque.empty()) continue;
@@ -104,7 +97,7 @@ void ScenePass::DrawSprites(const SceneFrame& frame, Range sprites, unsigned buf
   glUniform3f(sprite_.At("u_right"), right.x, right.y, right.z);
   glUniform3f(sprite_.At("u_up"), up.x, up.y, up.z);
   glUniform1f(sprite_.At("u_hardness"), hardness);
-  glBindVertexArray(spriteVao_);
+  glBindVertexArray(spriteQuad_.VertexArray());
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   InstanceAttributes(1, 2, sizeof(Sprite), sprites.offset);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.count));

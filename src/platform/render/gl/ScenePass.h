@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/gl/CornerQuad.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/ShaderProgram.h"
 
@@ -48,8 +49,7 @@ class ScenePass {
   ShaderProgram lit_, sky_, ribbon_, sprite_;
   unsigned emptyVao_ = 0;
   unsigned ribbonVao_ = 0;
-  unsigned quadBuffer_ = 0;
-  unsigned spriteVao_ = 0;
+  CornerQuad spriteQuad_;  ///< corners -1..1
   // What Stage gathered for Draw; kept from frame to frame for their capacity.
   std::vector<GpuMesh*> meshes_;
   std::vector<Batch> opaque_, transparent_;

@@ -12,21 +12,9 @@
 namespace rl::gl {
 
 UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
-    : font_(fontFile), program_(header, kUiVertex, kUiFragment, "ui") {
-  // The user interface's quads use corners 0..1.
-  const float unit[] = {0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1};
-  GLuint unitBuffer = 0;
-  glGenBuffers(1, &unitBuffer);
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, unitBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glBindVertexArray(0);
-  // The vertex array keeps the buffer alive; the name is no longer needed here.
-  glDeleteBuffers(1, &unitBuffer);
-
+    : font_(fontFile),
+      program_(header, kUiVertex, kUiFragment, "ui"),
+      quad_({0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1}) {
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -50,20 +38,29 @@ UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
 }
 
 UiPass::~UiPass() {
-  glDeleteVertexArrays(1, &vao_);
   glDeleteTextures(1, &fontTexture_);
 }
 
-const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, std::string_view text,
-                                                float fontSize, Vec2 origin) {
+const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, const UiDrawItem& item) {
   if (slot >= layouts_.size()) layouts_.resize(slot + 1);
   TextLayout& layout = layouts_[slot];
-  if (layout.text != text || layout.fontSize != fontSize || layout.origin != origin) {
-    layout.text.assign(text);
-    layout.fontSize = fontSize;
-    layout.origin = origin;
-    font_.Layout(text, fontSize, origin, layout.glyphs);
+  if (layout.text == item.text && layout.fontSize == item.fontSize && layout.rect == item.rect &&
+      layout.alignment == item.alignment) {
+    return layout.glyphs;
   }
+  layout.text.assign(item.text);
+  layout.fontSize = item.fontSize;
+  layout.rect = item.rect;
+  layout.alignment = item.alignment;
+  const Rect& r = item.rect;
+  float x = r.min.x;
+  if (item.alignment != TextAlignment::Left) {
+    const float width = font_.MeasureWidth(item.text, item.fontSize);
+    x = item.alignment == TextAlignment::Center ? r.Center().x - width * 0.5f : r.max.x - width;
+  }
+  // Capitals and lower case centred on the rectangle's middle line.
+  const float baseline = r.Center().y - (font_.Ascent() - font_.Descent()) * 0.5f * item.fontSize;
+  font_.Layout(item.text, item.fontSize, Vec2(x, baseline), layout.glyphs);
   return layout.glyphs;
 }
 
@@ -90,21 +87,17 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) 
         break;
       }
       case UiDrawItem::Kind::Text: {
-        if (item.text.empty() || item.fontSize <= 0.0f) break;
-        const float textWidth = font_.MeasureWidth(item.text, item.fontSize);
-        float x = item.rect.min.x;
-        if (item.alignment == TextAlignment::Center) x = item.rect.Center().x - textWidth * 0.5f;
-        if (item.alignment == TextAlignment::Right) x = item.rect.max.x - textWidth;
-        // Capitals and lower case centred on the rectangle's middle line.
-        const float baseline =
-            item.rect.Center().y - (font_.Ascent() - font_.Descent()) * 0.5f * item.fontSize;
-        const auto& glyphs = GlyphsOf(texts++, item.text, item.fontSize, Vec2(x, baseline));
-        if (item.shadowColor.a > 0.0f) {
-          // The shadow is the same glyphs, moved and in its own colour, beneath the text.
+        if (item.text.empty() || item.fontSize <= 0.0f || item.color.a <= 0.0f) break;
+        const auto& glyphs = GlyphsOf(texts++, item);
+        // The shadow is the same glyphs, moved and in its own colour, beneath the text; it fades
+        // with the text, so a text faded out leaves no shadow behind.
+        Vec4 shadow = ToVec4(item.shadowColor);
+        shadow.a *= item.color.a;
+        if (shadow.a > 0.0f) {
           const Vec2 d = item.shadowOffset;
           for (const Font::Quad& q : glyphs) {
-            quads_.push_back(Instance{Vec4(q.min + d, q.max + d), ToVec4(item.shadowColor),
-                                      Vec4(q.uvMin, q.uvMax), Vec4(0, 1, 0, 0)});
+            quads_.push_back(Instance{Vec4(q.min + d, q.max + d), shadow, Vec4(q.uvMin, q.uvMax),
+                                      Vec4(0, 1, 0, 0)});
           }
         }
         for (const Font::Quad& q : glyphs) {
@@ -131,7 +124,7 @@ void UiPass::Draw(int width, int height, const FrameVertexBuffer& buffer, Render
   glUniform1i(program_.At("u_atlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glBindVertexArray(vao_);
+  glBindVertexArray(quad_.VertexArray());
   glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
   InstanceAttributes(1, 4, sizeof(Instance), offset_);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads_.size()));

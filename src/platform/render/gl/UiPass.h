@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Font.h"
+#include "platform/render/gl/CornerQuad.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/ui/UiSystem.h"
@@ -43,19 +44,20 @@ class UiPass {
     Vec4 uv;      ///< atlas min u, min v, max u, max v
     Vec4 params;  ///< corner radius in pixels, mode (0 shape, 1 glyph)
   };
-  /// One text of the frame's list, laid out when it last changed.
+  /// One text of the frame's list, measured and laid out when it last changed.
   struct TextLayout {
     std::string text;
     float fontSize = 0.0f;
-    Vec2 origin{0.0f};
+    Rect rect;
+    TextAlignment alignment = TextAlignment::Center;
     std::vector<Font::Quad> glyphs;
   };
-  const std::vector<Font::Quad>& GlyphsOf(std::size_t slot, std::string_view text, float fontSize,
-                                          Vec2 origin);
+  /// The glyphs of `item`, a text, kept in the `slot`-th layout.
+  const std::vector<Font::Quad>& GlyphsOf(std::size_t slot, const UiDrawItem& item);
 
   Font font_;
   ShaderProgram program_;
-  unsigned vao_ = 0;
+  CornerQuad quad_;  ///< corners 0..1
   unsigned fontTexture_ = 0;
   // Kept from frame to frame for their capacity; the n-th text of a frame reuses the n-th
   // layout, so an unchanged interface lays out nothing.
