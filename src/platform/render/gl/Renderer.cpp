@@ -51,6 +51,14 @@ void Renderer::OnRender(Scene* scene) {
 }
 
 void Renderer::Render(Scene* scene) {
+  DrawFrame(scene);
+  // The first frame builds only the programs it draws with, so that it costs what it shows; each
+  // later one builds one more (a few milliseconds each on a software renderer), so that what
+  // comes next (the level behind the loading screen) finds them ready.
+  if (framesDrawn_++ > 0 && !scene_->BuildNextProgram()) ui_->BuildNextProgram();
+}
+
+void Renderer::DrawFrame(Scene* scene) {
   stats_ = RenderStats{};
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
@@ -62,14 +70,16 @@ void Renderer::Render(Scene* scene) {
 
   // Everything the frame draws is gathered first and sent in one upload, then drawn.
   buffer_->Begin();
-  Camera* camera = Camera::Main(*scene);
+  ui_->Stage(*scene, *buffer_, stats_);
+  // Under an interface that covers the whole target the scene would not show: it is neither
+  // gathered nor drawn.
+  Camera* camera = ui_->HidesTarget(width_, height_) ? nullptr : Camera::Main(*scene);
   if (camera) {
     frame_->Begin();
     frame_->SetCamera(*camera, width_, height_);
     frame_->Collect(*scene, *camera, *meshes_, stats_);
     scene_->Stage(*frame_, *meshes_, *buffer_);
   }
-  ui_->Stage(*scene, *buffer_, stats_);
   buffer_->Upload();
   if (camera) {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));

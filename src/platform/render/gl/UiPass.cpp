@@ -112,6 +112,24 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) 
   offset_ = buffer.Append(quads_.data(), quads_.size());
 }
 
+bool UiPass::HidesTarget(int width, int height) const {
+  if (quads_.empty()) return false;
+  const Instance& q = quads_.front();
+  // A shape covers a pixel fully when the pixel's centre lies at least half a pixel inside its
+  // edges; the slack allows for the rounding of a rectangle worked out from its anchors.
+  constexpr float kSlack = 1e-3f;  // pixels
+  const bool shape = q.params.y == 0.0f && q.params.x == 0.0f;
+  return shape && q.color.a >= 1.0f && q.rect.x <= kSlack && q.rect.y <= kSlack &&
+         q.rect.z >= static_cast<float>(width) - kSlack &&
+         q.rect.w >= static_cast<float>(height) - kSlack;
+}
+
+bool UiPass::BuildNextProgram() {
+  if (program_.Built()) return false;
+  program_.Build();
+  return true;
+}
+
 void UiPass::Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats) {
   if (quads_.empty()) return;
   glDisable(GL_DEPTH_TEST);
