@@ -284,8 +284,9 @@ TEST(RendererTest, SceneWithoutCameraOrSceneDrawsBackgroundOnly) {
 }
 
 // A loading screen or full-screen menu hides the scene: beneath an opaque, square-cornered panel
-// over the whole target the scene is not drawn, and the picture is the one the scene would give
-// drawn and covered. Any gap, transparency or round corner lets it show again.
+// over the whole target the scene is not drawn and the panel becomes the clear colour, and the
+// picture is the one the scene would give drawn and covered. Any gap, transparency or round
+// corner lets it show again. The panel's green, 0.5, lies half-way between two 8-bit levels.
 TEST(RendererTest, AnInterfaceOverTheWholeTargetHidesTheScene) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
@@ -64,16 +65,22 @@ void Renderer::DrawFrame(Scene* scene) {
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  // Everything the frame draws is gathered first and sent in one upload, then drawn.
+  std::optional<Vec4> backdrop;
+  if (scene) {
+    buffer_->Begin();
+    ui_->Stage(*scene, *buffer_, stats_);
+    // An interface whose first panel covers the whole target opaquely (the loading screen)
+    // hides the scene: the panel becomes the clear colour, which gives the same pixels for a
+    // fraction of the cost, and the scene is neither gathered nor drawn.
+    backdrop = ui_->TakeBackdrop(width_, height_);
+  }
+  const Vec4 clear = backdrop.value_or(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!scene) return;
 
-  // Everything the frame draws is gathered first and sent in one upload, then drawn.
-  buffer_->Begin();
-  ui_->Stage(*scene, *buffer_, stats_);
-  // Under an interface that covers the whole target the scene would not show: it is neither
-  // gathered nor drawn.
-  Camera* camera = ui_->HidesTarget(width_, height_) ? nullptr : Camera::Main(*scene);
+  Camera* camera = backdrop ? nullptr : Camera::Main(*scene);
   if (camera) {
     frame_->Begin();
     frame_->SetCamera(*camera, width_, height_);

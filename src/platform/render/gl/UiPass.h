@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,11 @@ class UiPass {
   /// pixels, which the interface's rectangles are in.
   void Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats);
 
-  /// Whether what Stage gathered begins with an opaque, square-cornered panel over the whole
-  /// `width` x `height` target (a loading screen, a full-screen menu): nothing drawn before the
-  /// interface would show.
-  bool HidesTarget(int width, int height) const;
+  /// When what Stage gathered begins with an opaque, square-cornered panel over the whole
+  /// `width` x `height` target (a loading screen, a full-screen menu), takes that panel out of
+  /// the draw and gives its colour, for the target to be cleared to: nothing drawn before the
+  /// interface would show. Else nothing.
+  std::optional<Vec4> TakeBackdrop(int width, int height);
 
   /// Builds the program if no frame has drawn with it yet; false when it is built.
   bool BuildNextProgram();
@@ -73,6 +75,7 @@ class UiPass {
   std::vector<Instance> quads_;
   std::vector<TextLayout> layouts_;
   std::size_t offset_ = 0;  ///< the quads' bytes into the frame's buffer
+  std::size_t first_ = 0;   ///< the first quad drawn: 1 once the backdrop is taken
 };
 
 }  // namespace rl::gl
