@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
@@ -51,34 +52,50 @@ void Renderer::OnRender(Scene* scene) {
 }
 
 void Renderer::Render(Scene* scene) {
+  DrawFrame(scene);
+  // The first frame builds only the programs it draws with, so that it costs what it shows; each
+  // later one builds one more (a few milliseconds each on a software renderer), so that what
+  // comes next (the level behind the loading screen) finds them ready.
+  if (framesDrawn_++ > 0 && !scene_->BuildNextProgram()) ui_->BuildNextProgram();
+}
+
+void Renderer::DrawFrame(Scene* scene) {
   stats_ = RenderStats{};
-  Camera* camera = scene ? Camera::Main(*scene) : nullptr;
-  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
-  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
-  const bool scaled = camera && (sceneWidth < width_ || sceneHeight < height_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  // Everything the frame draws is gathered first and sent in one upload, then drawn.
+  std::optional<Vec4> backdrop;
+  if (scene) {
+    buffer_->Begin();
+    ui_->Stage(*scene, *buffer_, stats_);
+    // An interface whose first panel covers the whole target opaquely (the loading screen)
+    // hides the scene: the panel becomes the clear colour, which gives the same pixels for a
+    // fraction of the cost, and the scene is neither gathered nor drawn.
+    backdrop = ui_->TakeBackdrop(width_, height_);
+  }
+  Camera* camera = scene && !backdrop ? Camera::Main(*scene) : nullptr;
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
+  const bool scaled = camera && (sceneWidth < width_ || sceneHeight < height_);
   // A scaled scene is stretched over every pixel of the target and the interface after it tests
   // no depth, so the target is not cleared then: with the scene's own framebuffer bound next, the
   // software renderer would run that clear as a pass of its own over the whole target (about
   // 5 ms a frame at 1080 x 1920 on one core).
   if (!scaled) {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const Vec4 clear = backdrop.value_or(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (!scene) return;
 
-  // Everything the frame draws is gathered first and sent in one upload, then drawn.
-  buffer_->Begin();
   if (camera) {
     frame_->Begin();
     frame_->SetCamera(*camera, width_, height_);
     frame_->Collect(*scene, *camera, *meshes_, stats_);
     scene_->Stage(*frame_, *meshes_, *buffer_);
   }
-  ui_->Stage(*scene, *buffer_, stats_);
   buffer_->Upload();
   if (camera) {
     if (scaled) {
