@@ -1,9 +1,9 @@
 # Outside libraries for the browser build. Emscripten's sysroot has none of Debian's packages, so
 # the header-only ones are linked in from the host's /usr/include through a folder of their own
-# (adding /usr/include itself would shadow the sysroot's C library), and Bullet is compiled from
-# Debian's source package, which scripts/web unpacks into build/web-deps.
+# (adding /usr/include itself would shadow the sysroot's C library), and Bullet and FreeType are
+# compiled from Debian's source packages, which scripts/web unpacks into build/web-deps.
 set(RL_WEB_DEPS_DIR "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH
-  "Folder holding the unpacked Bullet source package")
+  "Folder holding the unpacked Bullet and FreeType source packages")
 
 set(rl_web_include "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${rl_web_include}")
@@ -49,6 +49,30 @@ target_link_libraries(BulletCollision PUBLIC LinearMath)
 target_link_libraries(BulletDynamics PUBLIC BulletCollision)
 set(BULLET_INCLUDE_DIRS "${rl_bullet_src}")
 set(BULLET_LIBRARIES BulletDynamics BulletCollision LinearMath)
+
+file(GLOB rl_freetype_dirs LIST_DIRECTORIES true "${RL_WEB_DEPS_DIR}/freetype-*")
+list(SORT rl_freetype_dirs)
+list(POP_BACK rl_freetype_dirs rl_freetype_src)
+if(NOT rl_freetype_src OR NOT EXISTS "${rl_freetype_src}/src/base/ftbase.c")
+  message(FATAL_ERROR "No FreeType source under ${RL_WEB_DEPS_DIR}: run scripts/web, which "
+    "fetches it with apt-get source freetype")
+endif()
+# FreeType's custom build (its docs/INSTALL.ANY): the base with the bitmap helpers the SFNT
+# module's embedded bitmaps call, the TrueType driver with the SFNT tables and glyph names it
+# needs, and the anti-aliasing rasteriser. web/freetype lists those
+# modules and turns off the compressed formats, so no zlib, PNG, brotli or HarfBuzz is linked.
+add_library(freetype STATIC)
+foreach(freetype_source base/ftsystem.c base/ftinit.c base/ftdebug.c base/ftbase.c base/ftbitmap.c
+    sfnt/sfnt.c
+    truetype/truetype.c psnames/psnames.c smooth/smooth.c)
+  target_sources(freetype PRIVATE "${rl_freetype_src}/src/${freetype_source}")
+endforeach()
+target_include_directories(freetype SYSTEM PUBLIC "${CMAKE_SOURCE_DIR}/web/freetype"
+  "${rl_freetype_src}/include")
+target_compile_definitions(freetype PRIVATE FT2_BUILD_LIBRARY
+  PUBLIC "FT_CONFIG_MODULES_H=<rl_ftmodule.h>" "FT_CONFIG_OPTIONS_H=<rl_ftoption.h>")
+target_compile_options(freetype PRIVATE -w)
+add_library(Freetype::Freetype ALIAS freetype)
 
 # The toolchain's C++ library has coroutines only as the draft in std::experimental: a shim
 # header names them where C++20 does.

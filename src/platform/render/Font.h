@@ -9,8 +9,8 @@
 
 namespace rl {
 
-/// A TrueType font rasterised once into a single-channel atlas (Latin-1 characters), from which
-/// text is laid out as textured quads at any size.
+/// A TrueType font, read and rasterised by FreeType once into a single-channel atlas (Latin-1
+/// characters), from which text is laid out as textured quads at any size.
 class Font {
  public:
   /// Reads and rasterises the font file; throws AssetError naming the file when it cannot.
@@ -40,9 +40,9 @@ class Font {
 
  private:
   struct Glyph {
-    std::uint16_t x0, y0, x1, y1;  ///< atlas texels
-    float xoff, yoff, xoff2, yoff2;
-    float xadvance;
+    std::uint16_t x0, y0, x1, y1;    ///< atlas texels
+    float xoff, yoff, xoff2, yoff2;  ///< quad from the pen, baked pixels, y down
+    float xadvance;                  ///< baked pixels
   };
   const Glyph& Find(std::uint32_t codepoint) const;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/core/AssetError.h"
 #include "platform/core/Scene.h"
@@ -223,6 +225,40 @@ TEST(MeshTest, MeshFileReadsFacesAndNamesTheBadLine) {
   EXPECT_THROW(LoadMeshFile(dir.Path() / "missing.obj"), AssetError);
 }
 
+TEST(MeshTest, MeshFileRefusesMoreThanItsLimits) {
+  TempDir dir;
+  const auto repeat = [](const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  const std::size_t over = kMaxMeshCorners + 1;
+  const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  struct Case {
+    std::string text;
+    std::string field;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {repeat("v 0 0 0\n", over), "line " + std::to_string(over), "positions or normals"},
+      {repeat("vn 0 0 1\n", over), "line " + std::to_string(over), "positions or normals"},
+      {triangle + repeat("f 1 2 3\n", over / 3 + 1), "line " + std::to_string(4 + over / 3),
+       "face corners"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem + " at " + c.field);
+    std::ofstream(dir.Path() / "huge.obj") << c.text;
+    try {
+      LoadMeshFile(dir.Path() / "huge.obj");
+      ADD_FAILURE() << "expected an AssetError";
+    } catch (const AssetError& e) {
+      EXPECT_NE(e.file.find("huge.obj"), std::string::npos);
+      EXPECT_EQ(e.field, c.field);
+      EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.problem;
+    }
+  }
+}
+
 TEST(FontTest, LaysOutTextAtAnySize) {
   const Font font(std::filesystem::path(RL_ASSETS_DIR) / "fonts/DejaVuSans-Bold.ttf");
   const float small = font.MeasureWidth("Level 12", 20.0f);
@@ -238,6 +274,33 @@ TEST(FontTest, LaysOutTextAtAnySize) {
   EXPECT_EQ(font.MeasureWidth("\xE2\x82\xAC", 20.0f), font.MeasureWidth("?", 20.0f));
   EXPECT_EQ(font.MeasureWidth("\xC3\xA9", 20.0f), font.MeasureWidth("\xC3\xA9", 20.0f));
   EXPECT_THROW(Font(std::filesystem::path(RL_TEST_DATA_DIR) / "scenes/Golden.json"), AssetError);
+}
+
+TEST(FontTest, RefusesADamagedFontNamingTheFileAndTheProblem) {
+  std::ifstream in(std::filesystem::path(RL_ASSETS_DIR) / "fonts/DejaVuSans-Bold.ttf",
+                   std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(font.size(), 1000u);
+  struct Case {
+    std::size_t keptBytes;
+    const char* problem;
+  };
+  // Cut short: nothing, inside the table directory, and half way through the tables.
+  const Case cases[] = {{0, "the font file is empty"},
+                        {12, "invalid stream operation"},
+                        {font.size() / 2, "unknown file format"}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keptBytes);
+    std::ofstream(dir.Path() / "cut.ttf", std::ios::binary) << font.substr(0, c.keptBytes);
+    try {
+      const Font cut(dir.Path() / "cut.ttf");
+      ADD_FAILURE() << "expected an AssetError";
+    } catch (const AssetError& e) {
+      EXPECT_NE(e.file.find("cut.ttf"), std::string::npos);
+      EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.problem;
+    }
+  }
 }
 
 TEST(RgbaImageTest, PngRoundTripAndTolerantCompare) {
