@@ -1,7 +1,8 @@
-// Turns the linked page into what is served: adds the web app manifest, the icon and the service
-// worker (stamped with a hash of every file it keeps, so a new build replaces the old offline
-// copy), writes the download sizes into the page for its loading bar, and leaves a brotli and a
-// gzip copy beside each file that compresses. Run by the build after linking.
+// Turns the linked page into what is served: adds the render-scale script, the web app manifest,
+// the icon and the service worker (stamped with a hash of every file it keeps, so a new build
+// replaces the old offline copy), writes the download sizes into the page for its loading bar,
+// and leaves a brotli and a gzip copy beside each file that compresses. Run by the build after
+// linking.
 //   node web/finish-build.mjs BUILD_DIR
 import { createHash } from 'node:crypto';
 import { copyFileSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -16,7 +17,7 @@ if (!out) {
   process.exit(2);
 }
 
-for (const file of ['manifest.webmanifest', 'icon.svg']) copyFileSync(join(here, file), join(out, file));
+for (const file of ['render-scale.js', 'manifest.webmanifest', 'icon.svg']) copyFileSync(join(here, file), join(out, file));
 
 // What the page downloads before the game can start: the loading bar counts these bytes.
 const downloads = ['index.wasm', 'index.data'];
@@ -30,7 +31,7 @@ if (!page.includes('RL_DOWNLOAD_SIZES')) {
 writeFileSync(pagePath, page.replace('RL_DOWNLOAD_SIZES', JSON.stringify(sizes)));
 
 // The files the service worker keeps for offline play.
-const kept = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg'];
+const kept = ['index.html', 'render-scale.js', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg'];
 const hash = createHash('sha256');
 for (const file of kept) hash.update(file).update(readFileSync(join(out, file)));
 const worker = readFileSync(join(here, 'sw.js'), 'utf8')

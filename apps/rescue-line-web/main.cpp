@@ -217,6 +217,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineSetRenderScale(double scale) {
   return game->renderScale;
 }
 
+/// The scale the renderer draws the scene at now, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineRenderScale() {
+  const rl::Renderer* renderer =
+      game && game->engine ? game->engine->FindSystem<rl::Renderer>() : nullptr;
+  return renderer ? renderer->RenderScale() : 1.0;
+}
+
 /// Restarts the game from the boot scene playing the input script `json` (the desktop's
 /// --replay, on the page's own progress): a recorded session plays on its recorded frame times
 /// and seed, so its outcome does not depend on the browser's frame rate. 1 once started; 0, with

@@ -2,9 +2,10 @@
 // pixels per page pixel. It boots, keeps time by the real clock, takes taps and swipes, saves
 // when hidden, wins level 1 from its recorded script, keeps the progress across a reload, starts
 // from nothing once the storage is cleared, and plays offline from its service worker once the
-// server is gone; a desktop mouse drag starts a level too. Every wait is for the game's own
-// signals (log lines, its frame counter), with a deadline; a failure says what was awaited and
-// shows the page's last log lines.
+// server is gone; a desktop mouse drag starts a level too. The page's render-scale rules run on
+// figures of the test's own, and slow frames lower the scale the page picked. Every wait is for
+// the game's own signals (log lines, its frame counter), with a deadline; a failure says what was
+// awaited and shows the page's last log lines.
 //   node web/test/browser.mjs [site dir, default build/web/site]
 // Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
 // the desktop executable, also the native frame time on the same script, for the ratio.
@@ -13,12 +14,13 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] ?? 'build/web/site');
 const winningScript = resolve(here, '../../tests/levels/AccidentLevel1.win.json');
-for (const file of [join(site, 'index.html'), join(site, 'sw.js'), winningScript]) {
+for (const file of [join(site, 'index.html'), join(site, 'sw.js'), join(site, 'render-scale.js'), winningScript]) {
   if (!existsSync(file)) {
     console.error(`browser test: ${file} is missing (scripts/web build makes the page)`);
     process.exit(2);
@@ -53,6 +55,29 @@ async function startServer() {
     }),
   };
 }
+
+/// The page's render-scale rules, as served.
+function renderScaleRules() {
+  const context = vm.createContext({});
+  vm.runInContext(readFileSync(join(site, 'render-scale.js'), 'utf8'), context);
+  return context.RescueLineRenderScale;
+}
+
+/// The rules fed frames `ms(scale, time)` apart for `seconds`; returns each change as
+/// [seconds, scale].
+function renderScaleChanges(devicePixelRatio, seconds, ms) {
+  const picker = new (renderScaleRules().Picker)(devicePixelRatio);
+  const changes = [];
+  for (let time = 0; time < seconds * 1000;) {
+    time += ms(picker.scale, time);
+    const change = picker.frame(time);
+    if (change) changes.push([time / 1000, change.scale]);
+  }
+  return changes;
+}
+
+/// The scale in the last "Render scale S (why)" line.
+const loggedRenderScale = (lines) => Number(/^Render scale ([\d.]+)/.exec(lines.findLast((l) => l.startsWith('Render scale ')))?.[1]);
 
 let passed = 0;
 let failed = 0;
@@ -238,6 +263,63 @@ try {
     console.log(`figure: navigation to the game's home screen ${((home - navigated) / 1000).toFixed(1)} s (the boot scene holds at least 2 s)`);
     return `lines ${loaded}, ${saved}`;
   });
+  await game.check('the render scale starts at 1 at pixel ratio 2; slow frames lower it, and the scene draws at it', async () => {
+    const first = await game.waitForLine('Render scale ', { prefix: true });
+    if (game.lines[first] !== 'Render scale 1 (device pixel ratio 2)') throw new Error(`the page began with "${game.lines[first]}"`);
+    // Every animation frame held 80 ms on the page's thread, until the page steps the scale down.
+    await game.page.evaluate(() => {
+      window.rlSlowFrames = true;
+      const hold = () => {
+        const start = performance.now();
+        while (performance.now() - start < 80) { /* the slow frame */ }
+        if (window.rlSlowFrames) requestAnimationFrame(hold);
+      };
+      requestAnimationFrame(hold);
+    });
+    let lowered;
+    try {
+      lowered = await game.waitForLine('Render scale 0.', { from: first + 1, prefix: true, ms: seconds(30) });
+    } finally {
+      await game.page.evaluate(() => { window.rlSlowFrames = false; });
+    }
+    const used = await game.page.evaluate(() => Module._RescueLineRenderScale());
+    const logged = loggedRenderScale(game.lines);
+    if (Math.abs(used - logged) > 1e-3) throw new Error(`the page logged ${logged}, the renderer draws at ${used}`);
+    return game.lines[lowered];
+  });
+  await game.check('the render-scale rules: pixel ratio, slow and on-time frames, stalls, a scale held only below 1', async () => {
+    const starts = [[1, 1], [2, 1], [2.625, 0.76], [3, 0.67], [4, 0.6], [undefined, 1]];
+    for (const [ratio, scale] of starts) {
+      const start = renderScaleRules().startScale(ratio);
+      if (start !== scale) throw new Error(`pixel ratio ${ratio} starts at ${start}, not ${scale}`);
+      const changes = renderScaleChanges(ratio, 10, () => 1000 / 60);
+      if (changes.length) throw new Error(`at pixel ratio ${ratio} steady 60 Hz frames changed the scale: ${JSON.stringify(changes)}`);
+    }
+    let frame = 0;
+    const cases = [
+      // [what, pixel ratio, seconds, frame interval (ms), the scales it steps through]
+      ['25 frames a second, down to the floor', 2, 30, () => 40, [0.9, 0.8, 0.7, 0.6]],
+      ['a 0.7 s stall every 3 s', 2, 30, (s, t) => (t % 3000 < 1000 / 60 ? 700 : 1000 / 60), []],
+      ['the page hidden for 10 s', 2, 30, (s, t) => (t > 5000 && t < 5017 ? 10000 : 1000 / 60), []],
+      ['one frame in four late', 2, 30, () => (++frame % 4 ? 1000 / 60 : 1000 / 30), []],
+      ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 : 1000 / 60), [0.9, 0.8, 0.9, 1]],
+      ['on time only below 1: each retry of 1 waits twice as long', 2, 80, (s) => (s > 0.95 ? 40 : 1000 / 60), [0.9, 1, 0.9, 1, 0.9, 1, 0.9, 1, 0.9]],
+      ['pixel ratio 3, on time: never above its start', 3, 30, () => 1000 / 60, []],
+      ['pixel ratio 3, slow', 3, 30, () => 40, [0.6]],
+    ];
+    for (const [what, ratio, length, ms, scales] of cases) {
+      const changes = renderScaleChanges(ratio, length, ms);
+      const got = changes.map((c) => c[1]);
+      if (JSON.stringify(got) !== JSON.stringify(scales)) throw new Error(`${what}: stepped through ${JSON.stringify(got)}, not ${JSON.stringify(scales)}`);
+      const gaps = changes.map((c, i) => c[0] - (i ? changes[i - 1][0] : 0));
+      if (gaps.some((g) => g < 1.99)) throw new Error(`${what}: changes at ${changes.map((c) => c[0].toFixed(2)).join(', ')} s`);
+      if (what.startsWith('on time only below 1')) {
+        const waits = gaps.filter((g, i) => got[i] === 1);
+        if (!waits.every((w, i) => i === 0 || w > 1.8 * waits[i - 1])) throw new Error(`${what}: raised after ${waits.map((w) => w.toFixed(1)).join(', ')} s`);
+      }
+    }
+    return `${cases.length} frame patterns, ${starts.length} pixel ratios`;
+  });
   await game.check('the files come compressed, with their types and revalidation', async () => {
     const response = await game.page.evaluate(async () => {
       const r = await fetch('index.wasm', { cache: 'no-store' });
@@ -306,8 +388,11 @@ try {
     await game.waitForLine('EventLogger.level_complete=', { from, prefix: true, ms: seconds(600) });
     const frames = await game.frames();
     const browserMs = await game.page.evaluate(() => Module._RescueLineMeanFrameMilliseconds());
+    const scale = await game.page.evaluate(() => Module._RescueLineRenderScale());
     console.log(`figure: the winning replay ran ${frames} frames in ${((Date.now() - startedAt) / 1000).toFixed(1)} s of real time`);
-    console.log(`figure: browser frame time ${browserMs.toFixed(2)} ms (mean over those frames)`);
+    console.log(`figure: browser frame time ${browserMs.toFixed(2)} ms (mean over those frames; render scale ${scale.toFixed(2)} at the end)`);
+    // The script restarted the game: the scale the page picked carried over.
+    if (Math.abs(scale - loggedRenderScale(game.lines)) > 1e-3) throw new Error(`after the restart the renderer draws at ${scale}, the page logged ${loggedRenderScale(game.lines)}`);
     if (nativeGame) {
       // The same level, script and screen, natively and headless, in this same run.
       const data = mkdtempSync(join(tmpdir(), 'rescue-line-bench-'));

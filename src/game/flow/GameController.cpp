@@ -212,6 +212,7 @@ void GameController::GameEventsListener(GameEvent gameEvent) {
       accident->StopMovingSound();
     }
     Announce(winSound, winVibration);
+    if (GameEventFeedback* effects = feedback.Get()) effects->Celebrate();
     if (Ui() != nullptr) Ui()->ShowLevelCompletedMenu(1.0f);
     EventLogger::LogLastFinishedLevel(engine, next);
     EventLogger::LogLevelComplete(engine, next);
@@ -224,6 +225,7 @@ void GameController::GameEventsListener(GameEvent gameEvent) {
       accident->StopMovingSound();
     }
     Announce(failSound, crashVibration);
+    if (GameEventFeedback* effects = feedback.Get()) effects->Crash();
     if (Ui() != nullptr) Ui()->ShowRestartLevelMenu();
     EventLogger::LogLevelFail(engine, CurrentLevel(), ToString(GameEvent::PlayerDie));
     if (TimeControl::Instance != nullptr) {

@@ -42,7 +42,8 @@ class GameController : public Behaviour {
   std::string ISO_8601 = "yyyy-MM-dd\\THH:mm:ss";
   Ref<FloatingJoystick> floatingJoystick;
   Ref<SwipeManager> swipeManager;
-  /// The win's and the failure's effects, cleared by every level reset; may be left empty.
+  /// The win's and the failure's effects, started when either is accepted and cleared by every
+  /// level reset; may be left empty.
   Ref<GameEventFeedback> feedback;
   SoundName startSound{"Tap"};  ///< the first touch of a level
   SoundName winSound{"Win"};

@@ -1,9 +1,10 @@
 #include "game/flow/GameEventFeedback.h"
 
-#include "game/flow/GameController.h"
 #include "game/hero/PlayerController.h"
-#include "platform/core/Engine.h"
+#include "game/levels/CameraShaker.h"
+#include "platform/camera/CameraBrain.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/ScreenFlash.h"
 
 namespace rl::game {
 
@@ -15,28 +16,12 @@ void GameEventFeedback::Describe(FieldList<GameEventFeedback>& f) {
       .Field("levelCompletedOffset", &GameEventFeedback::levelCompletedOffset);
 }
 
-void GameEventFeedback::OnEnable() {
-  subscription_ = GameController::OnGameEvent.Subscribe([this](GameEvent e) { OnGameEvent(e); });
+void GameEventFeedback::Celebrate() {
+  Spawn(levelCompletedEffect, levelCompletedOffset);
 }
 
-void GameEventFeedback::OnDisable() {
-  GameController::OnGameEvent.Unsubscribe(subscription_);
-  subscription_ = 0;
-}
-
-void GameEventFeedback::OnGameEvent(GameEvent gameEvent) {
-  if (gameEvent != GameEvent::LevelCompleted && gameEvent != GameEvent::PlayerDie) return;
-  // Several people hit at once, or a completion found twice, are one moment told twice: the
-  // game controller has already changed its flags by now, so the moment is told by the clock.
-  const double now = GetEngine().GetTime().UnscaledElapsed();
-  double& last = gameEvent == GameEvent::LevelCompleted ? lastWin_ : lastDeath_;
-  if (now - last < kSameMomentSeconds) return;
-  last = now;
-  if (gameEvent == GameEvent::LevelCompleted) {
-    Spawn(levelCompletedEffect, levelCompletedOffset);
-  } else {
-    Spawn(playerDieEffect, Vec3(0.0f));
-  }
+void GameEventFeedback::Crash() {
+  Spawn(playerDieEffect, Vec3(0.0f));
 }
 
 void GameEventFeedback::ClearEffects() {
@@ -47,12 +32,17 @@ void GameEventFeedback::ClearEffects() {
     }
   }
   copies_.clear();
+  // The failure panel takes RETRY the moment the accident hits, well within the half second a
+  // crash shakes and flashes; whoever started them, they belong to the level just left.
+  const auto* brain = GetScene().FindObjectOfType<CameraBrain>();
+  if (auto* shaker = brain ? brain->GetComponent<CameraShaker>() : nullptr) shaker->StopShaking();
+  if (auto* flash = GetScene().FindObjectOfType<ScreenFlash>()) flash->Clear();
 }
 
 void GameEventFeedback::Spawn(const TemplateRef& effect, const Vec3& offset) {
   const PlayerController* hero = PlayerController::Instance;
   if (!effect || hero == nullptr) return;
-  // Those that timed out are dropped, so a panel left up for long keeps the list short.
+  // Those that timed out are dropped, so a game played for long keeps the list short.
   std::erase_if(copies_, [](const Ref<SceneObject>& copy) { return copy.Get() == nullptr; });
   copies_.emplace_back(&GetScene().Instantiate(
       *effect.Root(), hero->GetTransform().Position() + offset, Quat(1.0f, 0.0f, 0.0f, 0.0f)));

@@ -30,6 +30,11 @@ void CameraShaker::CameraReset() {
   }
 }
 
+void CameraShaker::StopShaking() {
+  StopAllRoutines();
+  CameraReset();
+}
+
 void CameraShaker::ShakeCamera(float duration) {
   ShakeCamera(duration, DefaultShakeAmplitude, DefaultShakeFrequency);
 }

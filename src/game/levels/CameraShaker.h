@@ -32,6 +32,9 @@ class CameraShaker : public Behaviour {
   virtual void ShakeCamera(float duration, float amplitude, float frequency);
   virtual Routine ShakeCameraCo(float duration, float amplitude, float frequency);
   virtual void CameraReset();
+  /// Ends every shake still running and puts the idle gains back at once, so the view is at rest
+  /// on the next frame (a level reset, for one).
+  virtual void StopShaking();
 };
 
 }  // namespace rl::game

@@ -21,6 +21,12 @@ void ScreenFlash::Flash(const Color& color, float seconds) {
   if (Image* image = image_.Get()) image->color = color_;
 }
 
+void ScreenFlash::Clear() {
+  seconds_ = 0.0f;
+  elapsed_ = 0.0f;
+  if (Image* image = image_.Get()) image->color.a = 0.0f;
+}
+
 float ScreenFlash::Opacity() const {
   const Image* image = image_.Get();
   return image ? image->color.a : 0.0f;

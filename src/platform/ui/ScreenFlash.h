@@ -17,6 +17,8 @@ class ScreenFlash final : public Behaviour {
   /// Shows `color` (its alpha the peak) and fades it to nothing over `seconds` of real time. A
   /// new flash replaces one still fading.
   void Flash(const Color& color, float seconds);
+  /// Ends a flash still fading: the screen shows nothing from it from this frame on.
+  void Clear();
   /// The image's opacity now, 0 when no flash is showing.
   float Opacity() const;
 
