@@ -1,7 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "platform/audio/AlApi.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -13,6 +12,10 @@ namespace rl {
 
 AudioDevice::AudioDevice(AudioOutput wanted) {
   if (wanted == AudioOutput::Silent) return;
+  if (std::string problem = al::Load(); !problem.empty()) {
+    Fail(std::move(problem));
+    return;
+  }
   ALCdevice* device = nullptr;
   const ALCint* attributes = nullptr;
 #ifdef __EMSCRIPTEN__
@@ -20,7 +23,7 @@ AudioDevice::AudioDevice(AudioOutput wanted) {
     Fail("a browser has no loopback device");
     return;
   }
-  device = alcOpenDevice(nullptr);
+  device = al::alcOpenDevice(nullptr);
 #else
   const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                        ALC_STEREO_SOFT,
@@ -30,17 +33,17 @@ AudioDevice::AudioDevice(AudioOutput wanted) {
                                        kMixRate,
                                        0};
   if (wanted == AudioOutput::Loopback) {
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+    if (al::alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
       Fail("this OpenAL has no loopback device (ALC_SOFT_loopback)");
       return;
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    render_ = alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+        al::alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    render_ = al::alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
     device = open != nullptr ? open(nullptr) : nullptr;
     attributes = loopbackAttributes;
   } else {
-    device = alcOpenDevice(nullptr);
+    device = al::alcOpenDevice(nullptr);
   }
 #endif
   if (device == nullptr) {
@@ -48,31 +51,31 @@ AudioDevice::AudioDevice(AudioOutput wanted) {
     return;
   }
   device_ = device;
-  ALCcontext* context = alcCreateContext(device, attributes);
-  if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
-    if (context != nullptr) alcDestroyContext(context);
+  ALCcontext* context = al::alcCreateContext(device, attributes);
+  if (context == nullptr || al::alcMakeContextCurrent(context) == ALC_FALSE) {
+    if (context != nullptr) al::alcDestroyContext(context);
     Fail("the sound device refused a context");
     return;
   }
   context_ = context;
   output_ = wanted;
   if (wanted == AudioOutput::Speakers &&
-      alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_FALSE) {
-    pause_ = alcGetProcAddress(device, "alcDevicePauseSOFT");
-    resume_ = alcGetProcAddress(device, "alcDeviceResumeSOFT");
+      al::alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_FALSE) {
+    pause_ = al::alcGetProcAddress(device, "alcDevicePauseSOFT");
+    resume_ = al::alcGetProcAddress(device, "alcDeviceResumeSOFT");
   }
 }
 
 AudioDevice::~AudioDevice() {
   if (context_ != nullptr) {
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    al::alcMakeContextCurrent(nullptr);
+    al::alcDestroyContext(static_cast<ALCcontext*>(context_));
   }
-  if (device_ != nullptr) alcCloseDevice(static_cast<ALCdevice*>(device_));
+  if (device_ != nullptr) al::alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
 void AudioDevice::Fail(std::string problem) {
-  if (device_ != nullptr) alcCloseDevice(static_cast<ALCdevice*>(device_));
+  if (device_ != nullptr) al::alcCloseDevice(static_cast<ALCdevice*>(device_));
   device_ = nullptr;
   render_ = nullptr;
   output_ = AudioOutput::Silent;
@@ -82,8 +85,8 @@ void AudioDevice::Fail(std::string problem) {
 std::string AudioDevice::Description() const {
   if (!Live())
     return "sound: none (" + (problem_.empty() ? std::string("switched off") : problem_) + ")";
-  const char* vendor = alGetString(AL_RENDERER);
-  const char* version = alGetString(AL_VERSION);
+  const char* vendor = al::alGetString(AL_RENDERER);
+  const char* version = al::alGetString(AL_VERSION);
   return std::string("sound: ") + (output_ == AudioOutput::Loopback ? "loopback mix, " : "") +
          (vendor != nullptr ? vendor : "OpenAL") + " " + (version != nullptr ? version : "");
 }

@@ -1,9 +1,8 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 
+#include "platform/audio/AlApi.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -30,15 +29,15 @@ void ToAl(const Vec3& v, float out[3]) {
 
 AudioSystem::AudioSystem(Engine& engine, AudioOutput output) : engine_(engine), device_(output) {
   if (!device_.Live()) return;
-  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  al::alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   voices_.resize(kVoices);
   for (Voice& voice : voices_) {
-    alGenSources(1, &voice.source);
-    alSourcef(voice.source, AL_REFERENCE_DISTANCE, kReferenceDistance);
-    alSourcef(voice.source, AL_MAX_DISTANCE, kMaxDistance);
+    al::alGenSources(1, &voice.source);
+    al::alSourcef(voice.source, AL_REFERENCE_DISTANCE, kReferenceDistance);
+    al::alSourcef(voice.source, AL_MAX_DISTANCE, kMaxDistance);
   }
   toMake_ = SoundLibrary::Names();
-  if (alGetError() != AL_NO_ERROR) {
+  if (al::alGetError() != AL_NO_ERROR) {
     engine_.GetLog().Write("sound: the device gave fewer voices than asked for");
   }
 }
@@ -46,19 +45,20 @@ AudioSystem::AudioSystem(Engine& engine, AudioOutput output) : engine_(engine), 
 AudioSystem::~AudioSystem() {
   if (!device_.Live()) return;
   for (Voice& voice : voices_) {
-    alSourceStop(voice.source);
-    alSourcei(voice.source, AL_BUFFER, 0);
-    alDeleteSources(1, &voice.source);
+    al::alSourceStop(voice.source);
+    al::alSourcei(voice.source, AL_BUFFER, 0);
+    al::alDeleteSources(1, &voice.source);
   }
-  for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+  for (auto& [name, buffer] : buffers_) al::alDeleteBuffers(1, &buffer);
 }
 
 unsigned AudioSystem::BufferFor(const SoundClip& clip) {
   if (auto it = buffers_.find(clip.name); it != buffers_.end()) return it->second;
   ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(),
-               static_cast<ALsizei>(clip.samples.size() * sizeof(std::int16_t)), clip.sampleRate);
+  al::alGenBuffers(1, &buffer);
+  al::alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(),
+                   static_cast<ALsizei>(clip.samples.size() * sizeof(std::int16_t)),
+                   clip.sampleRate);
   buffers_.emplace(clip.name, buffer);
   return buffer;
 }
@@ -74,7 +74,7 @@ AudioSystem::Voice* AudioSystem::FreeVoice() {
 }
 
 void AudioSystem::Release(Voice& voice) {
-  alSourceStop(voice.source);
+  al::alSourceStop(voice.source);
   voice.busy = false;
   voice.follow = nullptr;
   ++voice.generation;
@@ -103,19 +103,19 @@ SoundHandle AudioSystem::Play(std::string_view sound, const PlaySettings& settin
   voice->fadeRate = fadeIn > 0.0f ? 1.0f / fadeIn : 0.0f;
 
   const ALuint source = voice->source;
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcei(source, AL_LOOPING, clip->loop ? AL_TRUE : AL_FALSE);
-  alSourcei(source, AL_SOURCE_RELATIVE, settings.positional ? AL_FALSE : AL_TRUE);
+  al::alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+  al::alSourcei(source, AL_LOOPING, clip->loop ? AL_TRUE : AL_FALSE);
+  al::alSourcei(source, AL_SOURCE_RELATIVE, settings.positional ? AL_FALSE : AL_TRUE);
   float at[3] = {0.0f, 0.0f, 0.0f};
   if (settings.positional) {
     const SceneObject* follow = settings.follow.Get();
     ToAl(follow != nullptr ? follow->GetTransform().Position() : settings.position, at);
   }
-  alSourcefv(source, AL_POSITION, at);
-  alSourcef(source, AL_GAIN, voice->gain * voice->fade);
+  al::alSourcefv(source, AL_POSITION, at);
+  al::alSourcef(source, AL_GAIN, voice->gain * voice->fade);
   voice->appliedPitch = 0.0f;
   SetPitch(*voice, TimePitch());
-  alSourcePlay(source);
+  al::alSourcePlay(source);
   return SoundHandle{static_cast<std::uint32_t>(voice - voices_.data()) + 1, voice->generation};
 }
 
@@ -166,7 +166,7 @@ int AudioSystem::Playing(std::string_view sound) const {
 
 void AudioSystem::SetSoundOn(bool on) {
   soundOn_ = on;
-  if (device_.Live()) alListenerf(AL_GAIN, on ? 1.0f : 0.0f);
+  if (device_.Live()) al::alListenerf(AL_GAIN, on ? 1.0f : 0.0f);
 }
 
 void AudioSystem::ReserveMix(double seconds) {
@@ -184,8 +184,8 @@ void AudioSystem::PlaceListener(Scene* scene) {
   ToAl(t.Forward(), forward);
   ToAl(t.Up(), up);
   const float orientation[6] = {forward[0], forward[1], forward[2], up[0], up[1], up[2]};
-  alListenerfv(AL_POSITION, position);
-  alListenerfv(AL_ORIENTATION, orientation);
+  al::alListenerfv(AL_POSITION, position);
+  al::alListenerfv(AL_ORIENTATION, orientation);
 }
 
 float AudioSystem::TimePitch() const {
@@ -195,7 +195,7 @@ float AudioSystem::TimePitch() const {
 void AudioSystem::SetPitch(Voice& voice, float timePitch) {
   const float pitch = voice.pitch * (voice.followsTimeScale ? timePitch : 1.0f);
   if (pitch == voice.appliedPitch) return;
-  alSourcef(voice.source, AL_PITCH, pitch);
+  al::alSourcef(voice.source, AL_PITCH, pitch);
   voice.appliedPitch = pitch;
 }
 
@@ -214,7 +214,7 @@ void AudioSystem::OnAudioStep(Scene* scene) {
   for (Voice& voice : voices_) {
     if (!voice.busy) continue;
     ALint state = AL_STOPPED;
-    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    al::alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED) {
       Release(voice);
       continue;
@@ -230,13 +230,13 @@ void AudioSystem::OnAudioStep(Scene* scene) {
         voice.fade = 1.0f;
         voice.fadeRate = 0.0f;
       }
-      alSourcef(voice.source, AL_GAIN, voice.gain * voice.fade);
+      al::alSourcef(voice.source, AL_GAIN, voice.gain * voice.fade);
     }
     if (voice.positional) {
       if (const SceneObject* follow = voice.follow.Get()) {
         float at[3];
         ToAl(follow->GetTransform().Position(), at);
-        alSourcefv(voice.source, AL_POSITION, at);
+        al::alSourcefv(voice.source, AL_POSITION, at);
       }
     }
     SetPitch(voice, timePitch);

@@ -1,9 +1,8 @@
 #include "platform/host/WindowHost.h"
 
-#include <SDL.h>
-
 #include <stdexcept>
 
+#include "platform/host/SdlApi.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/Renderer.h"
 
@@ -12,7 +11,7 @@ namespace rl {
 namespace {
 
 void* SdlProc(const char* name) {
-  return SDL_GL_GetProcAddress(name);
+  return sdl::SDL_GL_GetProcAddress(name);
 }
 
 bool ToKey(SDL_Keycode code, Key& key) {
@@ -35,43 +34,46 @@ bool ToKey(SDL_Keycode code, Key& key) {
 }  // namespace
 
 WindowHost::WindowHost(const WindowConfig& config) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  if (const std::string problem = sdl::Load(); !problem.empty()) {
+    throw std::runtime_error("cannot open a window: " + problem);
+  }
+  if (sdl::SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("cannot start SDL video: ") + sdl::SDL_GetError());
   }
   // Touches arrive as finger events; the mouse events SDL makes from them would count twice.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl::SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   const bool made = (config.allowGles && CreateWindowAndContext(config, true, 4)) ||
                     (config.allowGles && CreateWindowAndContext(config, true, 0)) ||
                     CreateWindowAndContext(config, false, 4) ||
                     CreateWindowAndContext(config, false, 0);
   if (!made) {
-    const std::string error = SDL_GetError();
-    SDL_Quit();
+    const std::string error = sdl::SDL_GetError();
+    sdl::SDL_Quit();
     throw std::runtime_error("cannot open a window with OpenGL ES 3.0 or OpenGL 3.3: " + error);
   }
-  SDL_GL_SetSwapInterval(1);
+  sdl::SDL_GL_SetSwapInterval(1);
   if (const char* missing = gl::Load(SdlProc)) {
     throw std::runtime_error(std::string("the GL function ") + missing + " is missing");
   }
 }
 
 bool WindowHost::CreateWindowAndContext(const WindowConfig& config, bool gles, int samples) {
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config.width, config.height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  sdl::SDL_GL_ResetAttributes();
+  sdl::SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                           gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl::SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl::SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  sdl::SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl::SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl::SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  sdl::SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+  window_ = sdl::SDL_CreateWindow(
+      config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+      config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
-  context_ = SDL_GL_CreateContext(window_);
+  context_ = sdl::SDL_GL_CreateContext(window_);
   if (!context_) {
-    SDL_DestroyWindow(window_);
+    sdl::SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
   }
@@ -80,20 +82,20 @@ bool WindowHost::CreateWindowAndContext(const WindowConfig& config, bool gles, i
 }
 
 WindowHost::~WindowHost() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (context_) sdl::SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) sdl::SDL_DestroyWindow(window_);
+  sdl::SDL_Quit();
 }
 
 Vec2 WindowHost::DrawableSize() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  sdl::SDL_GL_GetDrawableSize(window_, &w, &h);
   return Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
 Vec2 WindowHost::ToPixels(float x, float y) const {
   int ww = 1, wh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
+  sdl::SDL_GetWindowSize(window_, &ww, &wh);
   const Vec2 drawable = DrawableSize();
   const Vec2 ratio = drawable / Vec2(std::max(ww, 1), std::max(wh, 1));
   return Vec2(x * ratio.x, drawable.y - y * ratio.y);
@@ -123,7 +125,7 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
     out.push_back(e);
   };
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (sdl::SDL_PollEvent(&event)) {
     ScriptEvent e;
     switch (event.type) {
       case SDL_QUIT:
@@ -203,15 +205,15 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
 }
 
 void WindowHost::Present() {
-  SDL_GL_SwapWindow(window_);
+  sdl::SDL_GL_SwapWindow(window_);
   // Without vertical sync (virtual displays, some drivers) the loop would spin as fast as it can
   // draw: hold it near 60 frames a second of real time instead.
-  if (SDL_GL_GetSwapInterval() == 0) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 now = SDL_GetPerformanceCounter();
+  if (sdl::SDL_GL_GetSwapInterval() == 0) {
+    const Uint64 frequency = sdl::SDL_GetPerformanceFrequency();
+    const Uint64 now = sdl::SDL_GetPerformanceCounter();
     const double elapsed = lastPresent_ ? static_cast<double>(now - lastPresent_) / frequency : 1.0;
-    if (elapsed < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
-    lastPresent_ = SDL_GetPerformanceCounter();
+    if (elapsed < 1.0 / 60.0) sdl::SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
+    lastPresent_ = sdl::SDL_GetPerformanceCounter();
   }
 }
 
@@ -224,7 +226,7 @@ std::string WindowHost::Description() const {
     const GLubyte* s = gl::glGetString(name);
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
-  return std::string("SDL window (") + SDL_GetCurrentVideoDriver() + "), " + text(GL_VERSION) +
+  return std::string("SDL window (") + sdl::SDL_GetCurrentVideoDriver() + "), " + text(GL_VERSION) +
          ", " + text(GL_RENDERER);
 }
 

@@ -283,6 +283,63 @@ TEST(RendererTest, SceneWithoutCameraOrSceneDrawsBackgroundOnly) {
   EXPECT_EQ(f.renderer->LastFrameStats().drawCalls, 0);
 }
 
+// A loading screen or full-screen menu hides the scene: beneath an opaque, square-cornered panel
+// over the whole target the scene is not drawn and the panel becomes the clear colour, and the
+// picture is the one the scene would give drawn and covered. Any gap, transparency or round
+// corner lets it show again. The panel's green, 0.5, lies half-way between two 8-bit levels.
+TEST(RendererTest, AnInterfaceOverTheWholeTargetHidesTheScene) {
+  struct Case {
+    const char* name;
+    float alpha;
+    float cornerRadius;
+    float shrink;  ///< canvas units off the panel's width
+    bool hidden;
+  };
+  const Case cases[] = {{"opaque, whole target", 1.0f, 0.0f, 0.0f, true},
+                        {"almost opaque", 0.98f, 0.0f, 0.0f, false},
+                        {"round corners", 1.0f, 8.0f, 0.0f, false},
+                        {"short of both sides", 1.0f, 0.0f, 16.0f, false}};
+  RgbaImage covered;
+  for (const Case& c : cases) {
+    RenderFixture f(270, 480);
+    Scene& scene = f.test.NewScene();
+    f.AddCamera(scene);
+    auto& box = scene.CreateObject("Box").AddComponent<MeshRenderer>();
+    box.SetMainColor(Color{1, 0, 0, 1});
+    box.castShadows = false;
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& panel = scene.CreateObject("Panel", &canvas);
+    auto& rect = panel.AddComponent<RectTransform>();
+    rect.anchorMin = Vec2(0);
+    rect.anchorMax = Vec2(1);
+    rect.size = Vec2(-c.shrink, 0);
+    auto& image = panel.AddComponent<Image>();
+    image.color = Color{0.2f, 0.5f, 0.9f, c.alpha};
+    image.cornerRadius = c.cornerRadius;
+    SceneObject& label = scene.CreateObject("Label", &panel);
+    label.AddComponent<RectTransform>().size = Vec2(800, 200);
+    label.AddComponent<Text>().text = "LOADING";
+    const RgbaImage picture = f.Frame();
+    const RenderStats& stats = f.renderer->LastFrameStats();
+    EXPECT_EQ(stats.meshInstances, c.hidden ? 0 : 1) << c.name;
+    EXPECT_EQ(stats.drawCalls, c.hidden ? 1 : 3) << c.name << ": sky, box, interface";
+    if (c.hidden) covered = picture;
+    if (c.shrink > 0.0f) {
+      // Drawn and covered: inside the panel, pixel for pixel what the hidden scene gave.
+      const int margin = 8;  // pixels: 16 canvas units at this size are under 4 a side
+      ASSERT_EQ(covered.pixels.size(), picture.pixels.size());
+      for (int y = 0; y < picture.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * picture.width;
+        const std::size_t from = (row + margin) * 4, to = (row + picture.width - margin) * 4;
+        ASSERT_TRUE(std::equal(covered.pixels.begin() + from, covered.pixels.begin() + to,
+                               picture.pixels.begin() + from))
+            << "row " << y;
+      }
+    }
+  }
+}
+
 TEST(RendererTest, MissingFontIsAnErrorNamingTheFile) {
   SharedHost(270, 480);
   TempDir empty;

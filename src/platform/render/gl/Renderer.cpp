@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
@@ -51,25 +52,41 @@ void Renderer::OnRender(Scene* scene) {
 }
 
 void Renderer::Render(Scene* scene) {
+  DrawFrame(scene);
+  // The first frame builds only the programs it draws with, so that it costs what it shows; each
+  // later one builds one more (a few milliseconds each on a software renderer), so that what
+  // comes next (the level behind the loading screen) finds them ready.
+  if (framesDrawn_++ > 0 && !scene_->BuildNextProgram()) ui_->BuildNextProgram();
+}
+
+void Renderer::DrawFrame(Scene* scene) {
   stats_ = RenderStats{};
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  // Everything the frame draws is gathered first and sent in one upload, then drawn.
+  std::optional<Vec4> backdrop;
+  if (scene) {
+    buffer_->Begin();
+    ui_->Stage(*scene, *buffer_, stats_);
+    // An interface whose first panel covers the whole target opaquely (the loading screen)
+    // hides the scene: the panel becomes the clear colour, which gives the same pixels for a
+    // fraction of the cost, and the scene is neither gathered nor drawn.
+    backdrop = ui_->TakeBackdrop(width_, height_);
+  }
+  const Vec4 clear = backdrop.value_or(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!scene) return;
 
-  // Everything the frame draws is gathered first and sent in one upload, then drawn.
-  buffer_->Begin();
-  Camera* camera = Camera::Main(*scene);
+  Camera* camera = backdrop ? nullptr : Camera::Main(*scene);
   if (camera) {
     frame_->Begin();
     frame_->SetCamera(*camera, width_, height_);
     frame_->Collect(*scene, *camera, *meshes_, stats_);
     scene_->Stage(*frame_, *meshes_, *buffer_);
   }
-  ui_->Stage(*scene, *buffer_, stats_);
   buffer_->Upload();
   if (camera) {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));

@@ -63,12 +63,15 @@ class Renderer final : public FrameSystem {
   static std::string ShaderHeader(bool gles);
 
  private:
+  void DrawFrame(Scene* scene);
+
   RendererConfig config_;
   unsigned framebuffer_ = 0;
   int width_ = 1;
   int height_ = 1;
   RenderStats stats_;
   float renderScale_ = 1.0f;
+  long long framesDrawn_ = 0;
 
   // In this order: the interface's pass reads the font before any GL object is made.
   std::unique_ptr<gl::UiPass> ui_;

@@ -77,6 +77,17 @@ void ScenePass::Stage(SceneFrame& frame, MeshCache& meshCache, FrameVertexBuffer
       Range{buffer.Append(frame.particles.data(), frame.particles.size()), frame.particles.size()};
 }
 
+bool ScenePass::BuildNextProgram() {
+  // In the order a level's first frame needs them.
+  for (LazyShaderProgram* program : {&lit_, &sky_, &sprite_, &ribbon_}) {
+    if (!program->Built()) {
+      program->Build();
+      return true;
+    }
+  }
+  return false;
+}
+
 void ScenePass::DrawBatches(const std::vector<Batch>& batches, unsigned buffer,
                             RenderStats& stats) const {
   for (const Batch& batch : batches) {
@@ -90,7 +101,7 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, unsigned buffer,
 }
 
 void ScenePass::DrawSprites(const SceneFrame& frame, Range sprites, unsigned buffer, Vec3 right,
-                            Vec3 up, float hardness, RenderStats& stats) const {
+                            Vec3 up, float hardness, RenderStats& stats) {
   if (sprites.count == 0) return;
   glUseProgram(sprite_.Id());
   glUniformMatrix4fv(sprite_.At("u_viewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
@@ -123,15 +134,19 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
   // projection mirrors that on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUseProgram(lit_.Id());
-  glUniformMatrix4fv(lit_.At("u_viewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
-  glUniform3f(lit_.At("u_lightDir"), frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
-  glUniform3f(lit_.At("u_lightColor"), frame.lightColor.x, frame.lightColor.y, frame.lightColor.z);
-  glUniform3f(lit_.At("u_ambient"), s.ambientColor.r, s.ambientColor.g, s.ambientColor.b);
-  glUniform3f(lit_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
-  glUniform3f(lit_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
-  glUniform2f(lit_.At("u_fogRamp"), fogRamp.x, fogRamp.y);
-  DrawBatches(opaque_, buffer, stats);
+  const bool meshes = !opaque_.empty() || !transparent_.empty();
+  if (meshes) {
+    glUseProgram(lit_.Id());
+    glUniformMatrix4fv(lit_.At("u_viewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    glUniform3f(lit_.At("u_lightDir"), frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
+    glUniform3f(lit_.At("u_lightColor"), frame.lightColor.x, frame.lightColor.y,
+                frame.lightColor.z);
+    glUniform3f(lit_.At("u_ambient"), s.ambientColor.r, s.ambientColor.g, s.ambientColor.b);
+    glUniform3f(lit_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
+    glUniform3f(lit_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    glUniform2f(lit_.At("u_fogRamp"), fogRamp.x, fogRamp.y);
+    DrawBatches(opaque_, buffer, stats);
+  }
 
   // The sky after the opaque meshes, at the far plane: only the pixels they left uncovered are
   // shaded, which matters on a software rasteriser where the ground covers half the screen.
@@ -158,8 +173,10 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
   DrawSprites(frame, shadows_, buffer, Vec3(1, 0, 0), Vec3(0, 0, 1), 0.0f, stats);
 
   // Transparent meshes, far to near within each shape.
-  glUseProgram(lit_.Id());
-  DrawBatches(transparent_, buffer, stats);
+  if (meshes) {
+    glUseProgram(lit_.Id());
+    DrawBatches(transparent_, buffer, stats);
+  }
 
   if (ribbons_.count > 0) {
     glUseProgram(ribbon_.Id());

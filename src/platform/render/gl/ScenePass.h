@@ -6,8 +6,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/gl/CornerQuad.h"
+#include "platform/render/gl/LazyShaderProgram.h"
 #include "platform/render/gl/RenderStats.h"
-#include "platform/render/gl/ShaderProgram.h"
 
 namespace rl::gl {
 
@@ -32,6 +32,9 @@ class ScenePass {
   /// Draws what Stage gathered from the uploaded `buffer`.
   void Draw(const SceneFrame& frame, const FrameVertexBuffer& buffer, RenderStats& stats);
 
+  /// Builds one program that no frame has drawn with yet; false when every one is built.
+  bool BuildNextProgram();
+
  private:
   struct Batch {
     const GpuMesh* mesh = nullptr;
@@ -44,9 +47,11 @@ class ScenePass {
   };
   void DrawBatches(const std::vector<Batch>& batches, unsigned buffer, RenderStats& stats) const;
   void DrawSprites(const SceneFrame& frame, Range sprites, unsigned buffer, Vec3 right, Vec3 up,
-                   float hardness, RenderStats& stats) const;
+                   float hardness, RenderStats& stats);
 
-  ShaderProgram lit_, sky_, ribbon_, sprite_;
+  // Built when first drawn with, or by BuildNextProgram: a frame that shows only the sky
+  // compiles no mesh, ribbon or sprite program.
+  LazyShaderProgram lit_, sky_, ribbon_, sprite_;
   unsigned emptyVao_ = 0;
   unsigned ribbonVao_ = 0;
   CornerQuad spriteQuad_;  ///< corners -1..1

@@ -67,6 +67,7 @@ const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, const UiDrawIt
 void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) {
   items_.clear();
   quads_.clear();
+  first_ = 0;
   if (const UiSystem* ui = scene.FindSystem<UiSystem>()) ui->CollectDrawList(items_);
   if (items_.empty()) return;
   const auto shape = [&](const Rect& r, const Color& c, float radius) {
@@ -112,8 +113,29 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) 
   offset_ = buffer.Append(quads_.data(), quads_.size());
 }
 
+std::optional<Vec4> UiPass::TakeBackdrop(int width, int height) {
+  if (quads_.empty() || first_ > 0) return std::nullopt;
+  const Instance& q = quads_.front();
+  // A shape covers a pixel fully when the pixel's centre lies at least half a pixel inside its
+  // edges; the slack allows for the rounding of a rectangle worked out from its anchors.
+  constexpr float kSlack = 1e-3f;  // pixels
+  const bool shape = q.params.y == 0.0f && q.params.x == 0.0f;
+  const bool covers = shape && q.color.a >= 1.0f && q.rect.x <= kSlack && q.rect.y <= kSlack &&
+                      q.rect.z >= static_cast<float>(width) - kSlack &&
+                      q.rect.w >= static_cast<float>(height) - kSlack;
+  if (!covers) return std::nullopt;
+  first_ = 1;
+  return Vec4(Vec3(q.color), 1.0f);
+}
+
+bool UiPass::BuildNextProgram() {
+  if (program_.Built()) return false;
+  program_.Build();
+  return true;
+}
+
 void UiPass::Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats) {
-  if (quads_.empty()) return;
+  if (quads_.size() <= first_) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -126,8 +148,8 @@ void UiPass::Draw(int width, int height, const FrameVertexBuffer& buffer, Render
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glBindVertexArray(quad_.VertexArray());
   glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
-  InstanceAttributes(1, 4, sizeof(Instance), offset_);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads_.size()));
+  InstanceAttributes(1, 4, sizeof(Instance), offset_ + first_ * sizeof(Instance));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads_.size() - first_));
   ++stats.drawCalls;
   glDepthMask(GL_TRUE);
 }

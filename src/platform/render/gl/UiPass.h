@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/render/Font.h"
 #include "platform/render/gl/CornerQuad.h"
+#include "platform/render/gl/LazyShaderProgram.h"
 #include "platform/render/gl/RenderStats.h"
-#include "platform/render/gl/ShaderProgram.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rl {
@@ -36,6 +37,15 @@ class UiPass {
   /// pixels, which the interface's rectangles are in.
   void Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats);
 
+  /// When what Stage gathered begins with an opaque, square-cornered panel over the whole
+  /// `width` x `height` target (a loading screen, a full-screen menu), takes that panel out of
+  /// the draw and gives its colour, for the target to be cleared to: nothing drawn before the
+  /// interface would show. Else nothing.
+  std::optional<Vec4> TakeBackdrop(int width, int height);
+
+  /// Builds the program if no frame has drawn with it yet; false when it is built.
+  bool BuildNextProgram();
+
  private:
   /// One quad as the shader reads it.
   struct Instance {
@@ -56,8 +66,8 @@ class UiPass {
   const std::vector<Font::Quad>& GlyphsOf(std::size_t slot, const UiDrawItem& item);
 
   Font font_;
-  ShaderProgram program_;
-  CornerQuad quad_;  ///< corners 0..1
+  LazyShaderProgram program_;  ///< built when first drawn with, or by BuildNextProgram
+  CornerQuad quad_;            ///< corners 0..1
   unsigned fontTexture_ = 0;
   // Kept from frame to frame for their capacity; the n-th text of a frame reuses the n-th
   // layout, so an unchanged interface lays out nothing.
@@ -65,6 +75,7 @@ class UiPass {
   std::vector<Instance> quads_;
   std::vector<TextLayout> layouts_;
   std::size_t offset_ = 0;  ///< the quads' bytes into the frame's buffer
+  std::size_t first_ = 0;   ///< the first quad drawn: 1 once the backdrop is taken
 };
 
 }  // namespace rl::gl
