@@ -69,15 +69,15 @@ TEST(LevelOutcome, AWinCompletesTheLevelOnceWhateverIsPressedBeforeItsPanel) {
 }
 
 // The line bent through the people early, the hero let go late: he reaches them as the wreck
-// does, and the accident hits a person he carries (level 10) or him as he sets them down and then
-// one of them (level 9). The failure stands: nobody hit is carried or counts as saved, nothing
-// completes, the stored level stays. The restart is a fresh start that can be won.
+// does (level 10's ball, level 9's bowl), and it hits one of them. The failure stands: nobody hit
+// is carried or counts as saved, nothing completes, the stored level stays. The restart is a
+// fresh start that can be won.
 TEST(LevelOutcome, APersonHitOnTheWayFailsTheLevelForGoodUntilARestart) {
   struct Case {
     int level;
     float releaseAt;  ///< real seconds after the first touch
   };
-  for (const Case c : {Case{10, 13.5f}, Case{9, 11.2f}}) {
+  for (const Case c : {Case{10, 11.8f}, Case{9, 11.2f}}) {
     SCOPED_TRACE("AccidentLevel" + std::to_string(c.level));
     ShippedLevel l(c.level);
     l.Start();
