@@ -204,8 +204,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineMeanFrameMilliseconds() {
 }
 
 /// The scene's share of the drawing buffer's resolution along each side: below 1 the scene is
-/// drawn smaller and scaled up, the interface stays sharp. Kept within 0.25..1 (1 for a value
-/// that is not a number), and kept across restarts. Returns the scale now in use.
+/// drawn smaller and scaled up, the interface stays sharp. The page picks it (from the device
+/// pixel ratio and the measured frame time); kept within 0.25..1 (1 for a value that is not a
+/// number) and across restarts. Returns the scale now in use.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineSetRenderScale(double scale) {
   if (!game) return 1.0;
   game->renderScale = rl::Renderer::ClampRenderScale(static_cast<float>(scale));

@@ -75,7 +75,7 @@ void BM_Level6FrameAllocations(benchmark::State& state) {
     for (std::int64_t frame = 1; frame <= kGiveUp; ++frame) {
       const Mark before{test::AllocationCount(), counter.Now()};
       const long long bytesBefore = counter.Bytes();
-      game.Tick();  // the host's Present in it waits for the GPU
+      game.Tick();  // its Present waits for the frame before this one
       const Mark after{test::AllocationCount(), counter.Now()};
       FrameCount c;
       c.bytes = counter.Bytes() - bytesBefore;

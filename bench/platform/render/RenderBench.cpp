@@ -18,7 +18,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -168,7 +167,8 @@ void BuildLevel(Scene& scene) {
 }
 
 /// The renderer's whole frame for a level-sized scene at 540x960, headless on the machine's
-/// software rasteriser, waited for with glFinish; the engine's other stages are not included.
+/// software rasteriser, waited for as the headless host waits (one frame in flight); the engine's
+/// other stages are not included.
 void BM_RenderLevel540x960(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
   HeadlessHost host(540, 960, samples);
@@ -182,7 +182,7 @@ void BM_RenderLevel540x960(benchmark::State& state) {
   engine->RunFrames(60);  // particles and the trail reach their steady count
   for (auto _ : state) {
     renderer.Render(&scene);
-    gl::glFinish();
+    host.Present();
   }
   CountFrame(state, renderer.LastFrameStats());
 }
@@ -195,15 +195,16 @@ void BM_RenderGameFrame540x960(benchmark::State& state) {
   MainSceneGame game(host, "rescue-line-bench-game");
   for (auto _ : state) {
     game.renderer->Render(game.engine.ActiveScene());
-    gl::glFinish();
+    host.Present();
   }
   CountFrame(state, game.renderer->LastFrameStats());
 }
 BENCHMARK(BM_RenderGameFrame540x960)->Unit(benchmark::kMillisecond);
 
 /// The renderer's frame for the shipped game's heaviest level two seconds after the tap (the blast
-/// growing, people thrown, particles), drawn again and again, waited for with glFinish. Run with
-/// LP_NUM_THREADS=0 for the cost of the frame on one core; its height is 16/9 of its width.
+/// growing, people thrown, particles), drawn again and again, waited for as the headless host
+/// waits. Run with LP_NUM_THREADS=0 for the cost of the frame on one core; its height is 16/9 of
+/// its width.
 void BM_RenderLevel6Frame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = width * 16 / 9;
@@ -211,7 +212,7 @@ void BM_RenderLevel6Frame(benchmark::State& state) {
   while (game.Frame() < bench::ShippedLevel::kTapFrame + 120) game.Tick();
   for (auto _ : state) {
     game.renderer->Render(game.engine.ActiveScene());
-    gl::glFinish();
+    game.host.Present();
   }
   CountFrame(state, game.renderer->LastFrameStats());
   state.counters["perPixel"] =
@@ -244,7 +245,7 @@ void BM_RenderShippedLevelWorld540x960(benchmark::State& state) {
   game.engine.RunFrames(1);
   for (auto _ : state) {
     game.renderer->Render(game.engine.ActiveScene());
-    gl::glFinish();
+    host.Present();
   }
   CountFrame(state, game.renderer->LastFrameStats());
 }

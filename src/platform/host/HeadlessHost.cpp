@@ -77,6 +77,7 @@ HeadlessHost::HeadlessHost(int width, int height, int samples, bool gles)
 }
 
 HeadlessHost::~HeadlessHost() {
+  if (previousFrame_) gl::glDeleteSync(static_cast<GLsync>(previousFrame_));
   target_.reset();
   if (display_) {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -91,7 +92,14 @@ unsigned HeadlessHost::Framebuffer() const {
 }
 
 void HeadlessHost::Present() {
-  gl::glFinish();
+  GLsync drawn = gl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  gl::glFlush();  // the driver starts on this frame now
+  if (previousFrame_) {
+    auto previous = static_cast<GLsync>(previousFrame_);
+    gl::glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    gl::glDeleteSync(previous);
+  }
+  previousFrame_ = drawn;
 }
 
 RgbaImage HeadlessHost::Screenshot(Renderer&) {

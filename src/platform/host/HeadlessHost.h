@@ -21,8 +21,9 @@ class HeadlessHost final : public Host {
   unsigned Framebuffer() const override;
   Vec2 DrawableSize() const override { return Vec2(width_, height_); }
   bool PollEvents(std::vector<ScriptEvent>&) override { return true; }
-  /// Waits for the frame to be finished: nothing shows it, and frames the driver has not drawn
-  /// yet would otherwise pile up in its queue (over a gigabyte at 1080 x 1920).
+  /// Waits for the frame before this one to be finished, so the driver draws this one while the
+  /// next is simulated: nothing shows a headless frame, and frames the driver has not drawn yet
+  /// would otherwise pile up in its queue (over a gigabyte at 1080 x 1920).
   void Present() override;
   RgbaImage Screenshot(Renderer& renderer) override;
   std::string Description() const override;
@@ -32,6 +33,7 @@ class HeadlessHost final : public Host {
   bool gles_;
   void* display_ = nullptr;
   void* context_ = nullptr;
+  void* previousFrame_ = nullptr;  ///< the fence after the frame presented last
   std::unique_ptr<OffscreenTarget> target_;
 };
 

@@ -24,6 +24,7 @@ namespace rl::gl {
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                 \
   X(PFNGLCLEARPROC, glClear)                                                   \
   X(PFNGLCLEARCOLORPROC, glClearColor)                                         \
+  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                 \
   X(PFNGLCOMPILESHADERPROC, glCompileShader)                                   \
   X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                   \
   X(PFNGLCREATESHADERPROC, glCreateShader)                                     \
@@ -33,6 +34,7 @@ namespace rl::gl {
   X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                   \
   X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                       \
   X(PFNGLDELETESHADERPROC, glDeleteShader)                                     \
+  X(PFNGLDELETESYNCPROC, glDeleteSync)                                         \
   X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                 \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                         \
   X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                           \
@@ -43,7 +45,9 @@ namespace rl::gl {
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                   \
   X(PFNGLENABLEPROC, glEnable)                                                 \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)               \
+  X(PFNGLFENCESYNCPROC, glFenceSync)                                           \
   X(PFNGLFINISHPROC, glFinish)                                                 \
+  X(PFNGLFLUSHPROC, glFlush)                                                   \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)               \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                     \
   X(PFNGLFRONTFACEPROC, glFrontFace)                                           \
