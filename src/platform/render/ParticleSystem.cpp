@@ -57,6 +57,12 @@ void ParticleSystem::Clear(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
 }
 
+void ParticleSystem::OnCreate() {
+  // The whole cap at once, when the effect is made: an effect going off mid-accident then never
+  // grows its list in a frame.
+  particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+}
+
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play(false);
 }
@@ -81,6 +87,9 @@ void ParticleSystem::Emit(int count) {
     random_.Seed(h);
     seeded_ = true;
   }
+  // A cap raised by code after creation is taken in one step rather than grown into.
+  if (particles_.capacity() < static_cast<std::size_t>(maxParticles))
+    particles_.reserve(static_cast<std::size_t>(maxParticles));
   const Transform& t = GetTransform();
   const Vec3 origin = t.Position();
   const Quat rotation = t.Rotation();

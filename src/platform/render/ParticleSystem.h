@@ -57,6 +57,7 @@ class ParticleSystem final : public Behaviour {
   float SizeOf(const Particle& p) const;
   Color ColorOf(const Particle& p) const;
 
+  void OnCreate() override;
   void OnEnable() override;
   void Update() override;
 

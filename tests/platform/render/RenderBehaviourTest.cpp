@@ -15,6 +15,7 @@
 #include "platform/render/RegisterRender.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/CountingAllocator.h"
 #include "support/TestEngine.h"
 
 namespace rl::test {
@@ -154,6 +155,27 @@ TEST(ParticleSystemTest, BurstsOncePerLoopAndStopsAfterOneLoopWhenNotLooping) {
   t.Frames(10);
   EXPECT_FALSE(blast.IsPlaying());
   EXPECT_EQ(blast.ParticleCount(), 15);
+}
+
+TEST(ParticleSystemTest, EmittingUpToTheCapAllocatesNothing) {
+  TestEngine t(0.1f);
+  Scene& scene = t.NewScene();
+  SceneObject& source = scene.CreateObject("Blast");
+  source.SetActive(false);
+  auto& blast = source.AddComponent<ParticleSystem>();
+  blast.burstCount = 40;
+  blast.rateOverTime = 100.0f;
+  blast.startLifetime = 5.0f;
+  blast.maxParticles = 200;
+  t.Frames(1);
+  // Copied the way a level's effect is, so the cap is the copied one when it is made.
+  SceneObject& copy = scene.Instantiate(source);
+  copy.SetActive(true);
+  const auto& copied = *copy.GetComponent<ParticleSystem>();
+  const long before = AllocationCount();
+  t.Frames(30);  // 3 s at 100 a second: well past the cap
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(copied.ParticleCount(), 200);
 }
 
 TEST(MeshTest, PrimitivesAreClosedOutwardFacingAndSized) {
