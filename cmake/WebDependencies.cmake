@@ -32,13 +32,20 @@ foreach(header_dir GLES3 KHR)
 endforeach()
 set(GLES3_INCLUDE_DIR "${rl_web_include}")
 
-file(GLOB rl_bullet_dirs LIST_DIRECTORIES true "${RL_WEB_DEPS_DIR}/bullet*/src")
-list(SORT rl_bullet_dirs)
-list(POP_BACK rl_bullet_dirs rl_bullet_src)
-if(NOT rl_bullet_src OR NOT EXISTS "${rl_bullet_src}/btBulletDynamicsAll.cpp")
-  message(FATAL_ERROR "No Bullet source under ${RL_WEB_DEPS_DIR}: run scripts/web, which "
-    "fetches it with apt-get source bullet")
-endif()
+# The newest unpacked source folder matching `pattern` under RL_WEB_DEPS_DIR that holds `marker`,
+# into `out`; scripts/web fetches it with apt-get source `package`.
+function(rl_web_source out pattern marker package)
+  file(GLOB dirs LIST_DIRECTORIES true "${RL_WEB_DEPS_DIR}/${pattern}")
+  list(SORT dirs)
+  list(POP_BACK dirs newest)
+  if(NOT newest OR NOT EXISTS "${newest}/${marker}")
+    message(FATAL_ERROR "No ${package} source under ${RL_WEB_DEPS_DIR}: run scripts/web, which "
+      "fetches it with apt-get source ${package}")
+  endif()
+  set(${out} "${newest}" PARENT_SCOPE)
+endfunction()
+
+rl_web_source(rl_bullet_src "bullet*/src" btBulletDynamicsAll.cpp bullet)
 # Bullet's own one-file-per-library sources; its code is not ours, so no project warnings.
 foreach(bullet_lib LinearMath BulletCollision BulletDynamics)
   add_library(${bullet_lib} STATIC "${rl_bullet_src}/bt${bullet_lib}All.cpp")
@@ -50,13 +57,7 @@ target_link_libraries(BulletDynamics PUBLIC BulletCollision)
 set(BULLET_INCLUDE_DIRS "${rl_bullet_src}")
 set(BULLET_LIBRARIES BulletDynamics BulletCollision LinearMath)
 
-file(GLOB rl_freetype_dirs LIST_DIRECTORIES true "${RL_WEB_DEPS_DIR}/freetype-*")
-list(SORT rl_freetype_dirs)
-list(POP_BACK rl_freetype_dirs rl_freetype_src)
-if(NOT rl_freetype_src OR NOT EXISTS "${rl_freetype_src}/src/base/ftbase.c")
-  message(FATAL_ERROR "No FreeType source under ${RL_WEB_DEPS_DIR}: run scripts/web, which "
-    "fetches it with apt-get source freetype")
-endif()
+rl_web_source(rl_freetype_src "freetype-*" src/base/ftbase.c freetype)
 # FreeType's custom build (its docs/INSTALL.ANY): the base with the bitmap helpers the SFNT
 # module's embedded bitmaps call, the TrueType driver with the SFNT tables and glyph names it
 # needs, and the anti-aliasing rasteriser. web/freetype lists those
