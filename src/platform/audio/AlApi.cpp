@@ -1,7 +1,7 @@
 #include "platform/audio/AlApi.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "platform/core/SharedLibrary.h"
 #endif
 
 namespace rl::al {
@@ -23,19 +23,11 @@ std::string LoadOnce() {
 
 #else
 
-// OpenAL Soft's runtime library (its soname).
-constexpr const char* kLibrary = "libopenal.so.1";
-
 std::string LoadOnce() {
-  // Never closed: the mixer's thread and the device belong to it until the process ends.
-  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* reason = dlerror();
-    return std::string("cannot load ") + kLibrary + ": " + (reason ? reason : "unknown reason");
-  }
-#define RL_AL_LOAD(function)                                                  \
-  function = reinterpret_cast<decltype(function)>(dlsym(library, #function)); \
-  if (function == nullptr) return std::string(kLibrary) + " has no " #function;
+  // OpenAL Soft's runtime library, by its soname.
+  SharedLibrary library("libopenal.so.1");
+#define RL_AL_LOAD(function) \
+  if (!library.Find(function, #function)) return library.Problem();
   RL_AL_FUNCTIONS(RL_AL_LOAD)
 #undef RL_AL_LOAD
   return {};

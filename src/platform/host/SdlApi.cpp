@@ -1,6 +1,6 @@
 #include "platform/host/SdlApi.h"
 
-#include <dlfcn.h>
+#include "platform/core/SharedLibrary.h"
 
 namespace rl::sdl {
 
@@ -10,19 +10,11 @@ RL_SDL_FUNCTIONS(RL_SDL_DEFINE)
 
 namespace {
 
-// The runtime library's own name (its soname), which every distribution's SDL2 package ships.
-constexpr const char* kLibrary = "libSDL2-2.0.so.0";
-
 std::string LoadOnce() {
-  // Never closed: SDL keeps threads and handlers of its own until the process ends.
-  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* reason = dlerror();
-    return std::string("cannot load ") + kLibrary + ": " + (reason ? reason : "unknown reason");
-  }
-#define RL_SDL_LOAD(function)                                                 \
-  function = reinterpret_cast<decltype(function)>(dlsym(library, #function)); \
-  if (function == nullptr) return std::string(kLibrary) + " has no " #function;
+  // The runtime library by its soname, which every distribution's SDL2 package ships.
+  SharedLibrary library("libSDL2-2.0.so.0");
+#define RL_SDL_LOAD(function) \
+  if (!library.Find(function, #function)) return library.Problem();
   RL_SDL_FUNCTIONS(RL_SDL_LOAD)
 #undef RL_SDL_LOAD
   return {};
