@@ -126,6 +126,41 @@ TEST(RendererTest, PlanesAreCutIntoAsManyCellsAsTheirSizeNeeds) {
   }
 }
 
+// Rows of the sky that the ground covers from edge to edge are not drawn; every other pixel still
+// gets the sky or the ground, never the clear colour, whatever the view: looking down, at the
+// ground's far edge, rolled, across a turned ground's corner, from below (where it is culled).
+TEST(RendererTest, TheSkyIsLeftOutOnlyWhereTheGroundCoversIt) {
+  struct Case {
+    const char* name;
+    Vec3 eye, eyeAngles;
+    float groundTurn;  ///< degrees about y
+    bool skyDrawn;
+  };
+  const Case cases[] = {{"looking down", {0, 10, 0}, {90, 0, 0}, 0, false},
+                        {"steeply", {0, 9, -14}, {50, 0, 0}, 0, false},
+                        {"the far edge", {0, 2, -15}, {5, 0, 0}, 0, true},
+                        {"rolled", {0, 2, -15}, {5, 0, 25}, 0, true},
+                        {"a corner", {0, 6, -30}, {15, 0, 0}, 45, true},
+                        {"from below", {0, -2, 0}, {-30, 0, 0}, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderFixture f(270, 480);
+    Scene& scene = f.test.NewScene();
+    f.AddCamera(scene, c.eye).GetTransform().SetEulerAngles(c.eyeAngles);
+    SceneObject& ground = scene.CreateObject("Ground");
+    ground.GetTransform().SetLocalScale(Vec3(4, 1, 4));
+    ground.GetTransform().SetEulerAngles(Vec3(0, c.groundTurn, 0));
+    ground.AddComponent<MeshRenderer>().primitive = MeshPrimitive::Plane;
+    const RgbaImage image = f.Frame();
+    EXPECT_EQ(f.renderer->LastFrameStats().drawCalls, c.skyDrawn ? 2 : 1);
+    int cleared = 0;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+      if (image.pixels[i] == 0 && image.pixels[i + 1] == 0 && image.pixels[i + 2] == 0) ++cleared;
+    }
+    EXPECT_EQ(cleared, 0) << "pixels left at the clear colour";
+  }
+}
+
 // Every list the renderer fills and every GPU buffer it writes persists: once a scene's frame has
 // been drawn, drawing it again, with the camera moved and a text changed, allocates nothing.
 TEST(RendererTest, ASteadyFrameAllocatesNothing) {

@@ -66,6 +66,7 @@ void SceneFrame::Begin() {
   ribbons.clear();
   particles.clear();
   shadows.clear();
+  skyRows.Begin();
 }
 
 void SceneFrame::SetCamera(const Camera& camera, int width, int height) {
@@ -142,6 +143,11 @@ void SceneFrame::Collect(Scene& scene, const Camera& camera, MeshCache& meshes,
         mesh.transparent.emplace_back(glm::length(p - eye), instance);
       } else {
         mesh.opaque.push_back(instance);
+        // Planes smaller than ten units seldom span a row of the screen.
+        if (r.primitive == MeshPrimitive::Plane && std::abs(scale.x) >= 1.0f &&
+            std::abs(scale.z) >= 1.0f) {
+          skyRows.AddCover(instance.model);
+        }
       }
       if (r.castShadows && r.primitive != MeshPrimitive::Plane && settings.shadowStrength > 0.0f) {
         const Vec3 p(instance.model[3]);

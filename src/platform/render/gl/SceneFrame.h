@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Light.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/render/gl/SkyRows.h"
 
 namespace rl {
 class Camera;
@@ -53,7 +54,8 @@ struct SceneFrame {
   std::vector<RibbonVertex> ribbons;
   std::vector<Sprite> particles;
   std::vector<Sprite> shadows;
-  Vec4 planes[6];  ///< the view frustum's planes, normals pointing inwards
+  SkyRows skyRows;  ///< the large opaque planes in view, which hide the sky behind them
+  Vec4 planes[6];   ///< the view frustum's planes, normals pointing inwards
 
   /// Starts a frame: the default light and look, empty lists.
   void Begin();

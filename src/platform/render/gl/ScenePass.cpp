@@ -71,6 +71,7 @@ void ScenePass::Stage(SceneFrame& frame, MeshCache& meshCache, FrameVertexBuffer
     transparent_.push_back(batch);
     mesh->transparent.clear();
   }
+  skyRows_ = frame.skyRows.Visible(frame.viewProj, kSkyRows);
   shadows_ = Range{buffer.Append(frame.shadows.data(), frame.shadows.size()), frame.shadows.size()};
   ribbons_ = Range{buffer.Append(frame.ribbons.data(), frame.ribbons.size()), frame.ribbons.size()};
   particles_ =
@@ -149,20 +150,26 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
   }
 
   // The sky after the opaque meshes, at the far plane: only the pixels they left uncovered are
-  // shaded, which matters on a software rasteriser where the ground covers half the screen.
-  // Its colour comes from its vertices, so those pixels cost little.
+  // shaded, and its colour comes from its vertices. A software rasteriser still spends about as
+  // much on a pixel that fails the depth test as on one it draws, so the rows of the strip that
+  // the ground covers from edge to edge are not drawn at all (when the view looks down on a
+  // level, none is).
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  glUseProgram(sky_.Id());
-  const Mat4 inverse = glm::inverse(frame.viewProj);
-  glUniformMatrix4fv(sky_.At("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3f(sky_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
-  glUniform3f(sky_.At("u_top"), s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
-  glUniform3f(sky_.At("u_horizon"), s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
-  glUniform1f(sky_.At("u_rows"), static_cast<float>(kSkyRows));
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyRows + 1));
-  ++stats.drawCalls;
+  if (skyRows_.count > 0) {
+    glUseProgram(sky_.Id());
+    const Mat4 inverse = glm::inverse(frame.viewProj);
+    glUniformMatrix4fv(sky_.At("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(sky_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
+    glUniform3f(sky_.At("u_top"), s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+    glUniform3f(sky_.At("u_horizon"), s.skyHorizonColor.r, s.skyHorizonColor.g,
+                s.skyHorizonColor.b);
+    glUniform1f(sky_.At("u_rows"), static_cast<float>(kSkyRows));
+    glBindVertexArray(emptyVao_);
+    // Two vertices a line; gl_VertexID counts from the first one, so each row keeps its place.
+    glDrawArrays(GL_TRIANGLE_STRIP, 2 * skyRows_.first, 2 * (skyRows_.count + 1));
+    ++stats.drawCalls;
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -8,6 +8,7 @@
 #include "platform/render/gl/CornerQuad.h"
 #include "platform/render/gl/LazyShaderProgram.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/render/gl/SkyRows.h"
 
 namespace rl::gl {
 
@@ -59,6 +60,7 @@ class ScenePass {
   std::vector<GpuMesh*> meshes_;
   std::vector<Batch> opaque_, transparent_;
   Range shadows_, ribbons_, particles_;
+  SkyRows::Range skyRows_;
 };
 
 }  // namespace rl::gl
