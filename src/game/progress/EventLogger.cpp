@@ -1,13 +1,42 @@
 #include "game/progress/EventLogger.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <initializer_list>
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
 
 namespace rl::game {
 
 namespace {
+/// Writes the pieces as one log line, joined on the stack when they fit: reporting a level's
+/// end allocates nothing.
+void Write(Engine& engine, std::initializer_list<std::string_view> pieces) {
+  std::array<char, 256> text;
+  std::size_t length = 0;
+  for (std::string_view piece : pieces) length += piece.size();
+  if (length > text.size()) {
+    std::string line;
+    line.reserve(length);
+    for (std::string_view piece : pieces) line += piece;
+    engine.GetLog().Write(line);
+    return;
+  }
+  char* end = text.data();
+  for (std::string_view piece : pieces) end = std::copy(piece.begin(), piece.end(), end);
+  engine.GetLog().Write(std::string_view(text.data(), length));
+}
+/// Decimal digits of `value`, in `digits`.
+std::string_view Digits(std::array<char, 24>& digits, long long value) {
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  return std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
+}
 void Line(Engine& engine, std::string_view key, long long value) {
-  engine.GetLog().Write("EventLogger." + std::string(key) + "=" + std::to_string(value));
+  std::array<char, 24> digits;
+  Write(engine, {"EventLogger.", key, "=", Digits(digits, value)});
 }
 void Progression(Engine& engine, ProgressionStatus status, int level) {
   Services::Of(engine).Analytics().ProgressionEvent(status, Engine::Version(), level);
@@ -25,8 +54,8 @@ void EventLogger::LogLevelComplete(Engine& engine, int level) {
 }
 
 void EventLogger::LogLevelFail(Engine& engine, int level, std::string_view reason) {
-  engine.GetLog().Write("EventLogger.level_fail=" + std::to_string(level) +
-                        "; reason=" + std::string(reason));
+  std::array<char, 24> digits;
+  Write(engine, {"EventLogger.level_fail=", Digits(digits, level), "; reason=", reason});
   Progression(engine, ProgressionStatus::Fail, level);
 }
 

@@ -48,6 +48,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::ShapeChanged() {
+  shapeStale_ = true;
   if (world_ != nullptr) world_->ColliderChanged(*this);
 }
 

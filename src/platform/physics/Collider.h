@@ -106,6 +106,9 @@ class Collider : public Behaviour {
   physics_detail::ObjectInfo* info_ = nullptr;
   Vec3 builtScale_{1.0f};
   bool needsBuild_ = false;
+  /// shape_ no longer matches the volume's fields: a body's rebuild must make it anew rather
+  /// than keep it.
+  bool shapeStale_ = false;
 };
 
 }  // namespace rl

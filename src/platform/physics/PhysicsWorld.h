@@ -154,6 +154,8 @@ class PhysicsWorld final : public FrameSystem {
   void Attach(Collider& collider, Rigidbody* body);
   void SyncFromObjects(bool dynamicTeleports);
   void WriteBack();
+  /// Sizes the contact lists for a world of `colliders` colliders.
+  void ReserveContacts(std::size_t colliders);
   void CollectContacts();
   void DeliverContacts();
   /// Ends every live contact of `collider`, which is leaving the world, waking the bodies it
@@ -174,10 +176,14 @@ class PhysicsWorld final : public FrameSystem {
   std::size_t colliderHoles_ = 0;
   std::size_t bodyHoles_ = 0;
   std::size_t jointHoles_ = 0;
-  std::vector<Collider*> pendingColliders_;  ///< exactly those whose needsBuild_ is set
-  std::vector<Rigidbody*> pendingBodies_;    ///< exactly those whose needsBuild_ is set
-  bool jointsPending_ = false;               ///< some joint was added, changed or broken
-  std::vector<LiveContact> live_;            ///< sorted by collider serials
+  // Each list is reserved for every registered member, so marking one never allocates.
+  std::vector<Collider*> pendingColliders_;   ///< exactly those whose needsBuild_ is set
+  std::vector<Rigidbody*> pendingBodies_;     ///< exactly those whose needsBuild_ is set
+  std::vector<Collider*> flushingColliders_;  ///< taken from pendingColliders_ while building
+  std::vector<Rigidbody*> flushingBodies_;    ///< taken from pendingBodies_ while building
+  bool flushing_ = false;
+  bool jointsPending_ = false;     ///< some joint was added, changed or broken
+  std::vector<LiveContact> live_;  ///< sorted by collider serials
   /// Positions in live_ sorted by the second serial, so a collider's contacts are found
   /// without walking them all.
   std::vector<std::uint32_t> liveBySecond_;
@@ -185,6 +191,8 @@ class PhysicsWorld final : public FrameSystem {
   std::vector<LiveContact> next_;
   std::vector<ContactEvent> events_;
   std::vector<RawPoint> points_;
+  /// Exits a leaving collider raises, a stack: an exit callback may take more colliders out.
+  std::vector<LiveContact> endedByLeaving_;
   std::uint64_t endings_ = 0;  ///< counts the times contacts were ended outside the diff
 };
 

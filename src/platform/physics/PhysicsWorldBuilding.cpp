@@ -28,29 +28,32 @@ constexpr btScalar kSleepAngular = 0.05;
 }  // namespace
 
 void PhysicsWorld::Flush() {
+  if (flushing_) return;  // a build that asks for the world's state gets it as it stands
   if (pendingBodies_.empty() && pendingColliders_.empty() && !jointsPending_ &&
       impl_->graveyard.empty()) {
     return;
   }
+  flushing_ = true;
   bool built = jointsPending_;
-  // Loop until quiet, so a build that marks more is finished here too.
+  // Loop until quiet, so a build that marks more is finished here too. The two halves of each
+  // list trade places, so both keep their storage.
   while (!pendingBodies_.empty() || !pendingColliders_.empty()) {
-    std::vector<Rigidbody*> bodies;
-    bodies.swap(pendingBodies_);
-    for (Rigidbody* body : bodies) {
+    flushingBodies_.swap(pendingBodies_);
+    for (Rigidbody* body : flushingBodies_) {
       if (body->world_ == this && body->needsBuild_) {
         BuildBody(*body);
         built = true;
       }
     }
-    std::vector<Collider*> colliders;
-    colliders.swap(pendingColliders_);
-    for (Collider* collider : colliders) {
+    flushingBodies_.clear();
+    flushingColliders_.swap(pendingColliders_);
+    for (Collider* collider : flushingColliders_) {
       if (collider->world_ == this && collider->needsBuild_) {
         BuildCollider(*collider);
         built = true;
       }
     }
+    flushingColliders_.clear();
   }
   jointsPending_ = false;
   if (built) {
@@ -60,6 +63,7 @@ void PhysicsWorld::Flush() {
   }
   for (btCollisionShape* shape : impl_->graveyard) delete shape;
   impl_->graveyard.clear();
+  flushing_ = false;
 }
 
 void PhysicsWorld::DestroyColliderObject(Collider& collider) {
@@ -79,6 +83,7 @@ void PhysicsWorld::BuildCollider(Collider& collider) {
   collider.builtScale_ = collider.Owner().GetTransform().LossyScale();
   collider.shape_ = collider.MakeShape(collider.builtScale_);
   collider.shape_->setUserPointer(&collider);
+  collider.shapeStale_ = false;
 
   auto* info = new ObjectInfo;
   info->collider = &collider;
@@ -138,38 +143,53 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
   if (body.freezeRotation_) angularVelocity = Vec3(0.0f);
   RemoveBodyFromWorld(body);
 
-  // The shape: the one collider's own, or a compound of all of them.
-  if (body.compound_ != nullptr) impl_->graveyard.push_back(body.compound_);
-  body.compound_ = nullptr;
+  // The shape: the one collider's own, or a compound of all of them. Shapes that still fit are
+  // kept, and so is the compound, filled again: a body that goes limp and back makes nothing.
   btCollisionShape* shape = nullptr;
   btVector3 inertia(0, 0, 0);
   const btScalar mass = body.mass_.value;
   Pose offset;
-  auto remake = [&](Collider& c) {
+  auto fit = [&](Collider& c) {
+    const Vec3 scale = c.Owner().GetTransform().LossyScale();
+    if (c.shape_ != nullptr && !c.shapeStale_ && scale == c.builtScale_) return;
     if (c.shape_ != nullptr) impl_->graveyard.push_back(c.shape_);
-    c.builtScale_ = c.Owner().GetTransform().LossyScale();
+    c.builtScale_ = scale;
     c.shape_ = c.MakeShape(c.builtScale_);
     c.shape_->setUserPointer(&c);
+    c.shapeStale_ = false;
+  };
+  // An emptied compound filled again holds what a new one would, its bounds included.
+  auto emptyCompound = [&](int children) {
+    auto* compound = static_cast<btCompoundShape*>(body.compound_);
+    if (compound == nullptr) return new btCompoundShape(false, children);
+    while (compound->getNumChildShapes() > 0) {
+      compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+    }
+    return compound;
   };
   const auto& solids = body.solids_;
   if (solids.empty()) {
-    auto* empty = new btCompoundShape(false, 0);
+    btCompoundShape* empty = emptyCompound(0);
+    empty->recalculateLocalAabb();
     body.compound_ = empty;
     shape = empty;
     const btScalar moment = 0.1 * mass;  // a ball of half a unit across
     inertia = btVector3(moment, moment, moment);
   } else if (solids.size() == 1 && &solids.front()->Owner() == &owner) {
+    if (body.compound_ != nullptr) impl_->graveyard.push_back(body.compound_);
+    body.compound_ = nullptr;
     Collider& c = *solids.front();
-    remake(c);
+    fit(c);
     shape = c.shape_;
     offset.position = c.center_ * c.builtScale_;
     shape->calculateLocalInertia(mass, inertia);
   } else {
-    auto* compound = new btCompoundShape(false, int(solids.size()));
-    std::vector<btScalar> masses;
+    btCompoundShape* compound = emptyCompound(int(solids.size()));
+    std::vector<btScalar>& masses = impl_->masses;
+    masses.clear();
     float totalVolume = 0.0f;
     for (Collider* c : solids) {
-      remake(*c);
+      fit(*c);
       const Pose child =
           physics_detail::RelativePoseOf(c->Owner(), owner) * Pose{c->center_ * c->builtScale_, {}};
       compound->addChildShape(ToBt(child), c->shape_);
@@ -177,6 +197,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
       masses.push_back(volume);
       totalVolume += volume;
     }
+    compound->recalculateLocalAabb();
     for (btScalar& m : masses) {
       m = totalVolume > 0.0f ? m / totalVolume * mass : mass / btScalar(masses.size());
     }

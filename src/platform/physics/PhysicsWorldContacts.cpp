@@ -81,6 +81,18 @@ void PhysicsWorld::CollectContacts() {
   }
 }
 
+void PhysicsWorld::ReserveContacts(std::size_t colliders) {
+  // Room for a heap of limp bodies: each collider touching two others, with up to four points
+  // a pair, so the first time the world is that busy allocates nothing.
+  const std::size_t contacts = 2 * colliders;
+  live_.reserve(contacts);
+  next_.reserve(contacts);
+  liveBySecond_.reserve(contacts);
+  events_.reserve(2 * contacts);
+  points_.reserve(4 * contacts);
+  endedByLeaving_.reserve(contacts);
+}
+
 namespace {
 template <class C>
 bool KeyLess(const C& x, const C& y) {
@@ -119,6 +131,8 @@ void PhysicsWorld::DeliverContacts() {
   for (; i < live_.size(); ++i) ended(live_[i]);
   for (const LiveContact& now : next_) events_.push_back({Phase::Stay, now});
   live_.swap(next_);
+  // Each live contact ends at most once before the next step.
+  endedByLeaving_.reserve(live_.capacity());
   endedContacts_ = 0;
   liveBySecond_.resize(live_.size());
   for (std::uint32_t k = 0; k < live_.size(); ++k) liveBySecond_[k] = k;
@@ -141,7 +155,7 @@ void PhysicsWorld::EndContactsOf(Collider& collider, bool raiseExits) {
                                  [&](std::uint32_t k, std::uint32_t s) { return live_[k].b < s; });
   auto first = std::lower_bound(live_.begin(), live_.end(), serial,
                                 [](const LiveContact& c, std::uint32_t s) { return c.a < s; });
-  std::vector<LiveContact> ended;
+  const std::size_t ownEnded = endedByLeaving_.size();
   auto end = [&](LiveContact& contact) {
     if (contact.ended) return;
     contact.ended = true;
@@ -152,14 +166,18 @@ void PhysicsWorld::EndContactsOf(Collider& collider, bool raiseExits) {
     if (body != nullptr && body->rb_ != nullptr && body->inWorld_ && !body->builtKinematic_) {
       body->rb_->activate(true);
     }
-    if (raiseExits && (contact.heardA || contact.heardB)) ended.push_back(contact);
+    if (raiseExits && (contact.heardA || contact.heardB)) endedByLeaving_.push_back(contact);
   };
   for (; second != liveBySecond_.end() && live_[*second].b == serial; ++second) end(live_[*second]);
   for (; first != live_.end() && first->a == serial; ++first) end(*first);
-  for (LiveContact& contact : ended) {
-    contact.pointCount = 0;
-    Deliver({Phase::Exit, contact});
+  const std::size_t ownEnd = endedByLeaving_.size();
+  for (std::size_t k = ownEnded; k < ownEnd; ++k) {
+    // A copy: a callback that takes another collider out grows the stack above this part.
+    ContactEvent event{Phase::Exit, endedByLeaving_[k]};
+    event.contact.pointCount = 0;
+    Deliver(event);
   }
+  endedByLeaving_.resize(ownEnded);
 }
 
 void PhysicsWorld::Deliver(const ContactEvent& event) {

@@ -131,8 +131,21 @@ struct PhysicsWorld::Impl {
   std::size_t depth = 0;
   /// Dynamic bodies with their depth in the hierarchy, for the write-back order.
   std::vector<std::pair<int, Rigidbody*>> order;
+  /// A compound body's share of its mass per collider, while it is built.
+  std::vector<btScalar> masses;
+  /// The colliders of a body leaving the world, while they move to another.
+  std::vector<Collider*> riders;
+
+  /// Callbacks that take colliders out nest a level or two deep.
+  static constexpr std::size_t kScratchLevels = 4;
+  /// Contact points one pair reports at most from a manifold.
+  static constexpr std::size_t kPointsPerPair = 4;
 
   Impl() {
+    for (std::size_t level = 0; level < kScratchLevels; ++level) {
+      scratch.push_back(std::make_unique<Collision>());
+      scratch.back()->contacts.reserve(kPointsPerPair);
+    }
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0.0, -9.81, 0.0));
   }

@@ -68,6 +68,9 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.body_ = nullptr;
   collider.needsBuild_ = false;
   colliders_.push_back(&collider);
+  pendingColliders_.reserve(colliders_.capacity());
+  flushingColliders_.reserve(colliders_.capacity());
+  ReserveContacts(colliders_.capacity());
   Attach(collider, FindBodyFor(collider, nullptr));
 }
 
@@ -100,6 +103,9 @@ void PhysicsWorld::Register(Rigidbody& body) {
   body.slot_ = std::uint32_t(bodies_.size());
   body.needsBuild_ = false;
   bodies_.push_back(&body);
+  pendingBodies_.reserve(bodies_.capacity());
+  flushingBodies_.reserve(bodies_.capacity());
+  impl_->order.reserve(bodies_.capacity());
   body.MarkForBuild();
   // Colliders below that now belong to this body rather than to one further up, or to none.
   for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>()) {
@@ -119,10 +125,13 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   }
   RemoveBodyFromWorld(body);
   // Its colliders move to the next body up, or become static, in the order they registered.
-  std::vector<Collider*> riders = body.riders_;
+  // Taken out of the body's list first, as moving each one also takes it out of there.
+  std::vector<Collider*>& riders = impl_->riders;
+  riders.swap(body.riders_);
   std::sort(riders.begin(), riders.end(),
             [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
   for (Collider* collider : riders) Attach(*collider, FindBodyFor(*collider, &body));
+  riders.clear();
   delete body.rb_;
   body.rb_ = nullptr;
   if (body.compound_ != nullptr) impl_->graveyard.push_back(body.compound_);
@@ -184,6 +193,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
     collider.shape_->setUserPointer(&collider);
     object.setCollisionShape(collider.shape_);
   }
+  collider.shapeStale_ = false;
   object.setFriction(collider.friction_.value);
   object.setRestitution(collider.bounciness_.value);
   const Pose pose =

@@ -1,25 +1,46 @@
 #include "platform/services/LocalServices.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 
 namespace rl {
 
-bool JsonLinesFile::Append(const std::string& json) {
+JsonLinesFile::JsonLinesFile(std::filesystem::path path, Log* log, std::uintmax_t capBytes)
+    : path_(std::move(path)), log_(log), capBytes_(capBytes) {
+  previous_ = path_;
+  previous_ += ".1";
+  line_.reserve(JsonLine::kTypicalBytes);
+}
+
+bool JsonLinesFile::Append(std::string_view json) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path_, error);
-  if (!error && size + json.size() + 1 > capBytes_) Log::RotateFile(path_);
-  std::ofstream out(path_, std::ios::app | std::ios::binary);
-  if (out) {
-    out << json << '\n';
-    out.flush();
+  if (!error && size + json.size() + 1 > capBytes_) {
+    std::filesystem::rename(path_, previous_, error);
   }
-  if (out) return true;
+  line_.assign(json);
+  line_ += '\n';
+  bool written = false;
+  const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (file >= 0) {
+    std::size_t done = 0;
+    while (done < line_.size()) {
+      const ssize_t n = ::write(file, line_.data() + done, line_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    written = done == line_.size();
+    if (::close(file) != 0) written = false;
+  }
+  if (written) return true;
   if (log_ != nullptr && !failureReported_) {
     failureReported_ = true;
     log_->Write(path_.string() + ": cannot append to the file; later events are lost");
@@ -27,13 +48,16 @@ bool JsonLinesFile::Append(const std::string& json) {
   return false;
 }
 
-std::string UtcTimestamp() {
+std::size_t UtcTimestamp(char (&text)[kUtcTimestampLength + 1]) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
+  return std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+}
+
+std::string UtcTimestamp() {
+  char text[kUtcTimestampLength + 1];
+  return std::string(text, UtcTimestamp(text));
 }
 
 const char* ToString(ProgressionStatus status) {
@@ -57,14 +81,18 @@ void LocalAnalytics::Initialize() {
 void LocalAnalytics::ProgressionEvent(ProgressionStatus status, std::string_view progression,
                                       int score) {
   if (!initialized_) return;
-  nlohmann::json line;
-  line["event"] = "progression";
-  line["status"] = ToString(status);
-  line["progression"] = std::string(progression);
-  line["score"] = score;
-  line["utc"] = UtcTimestamp();
-  // A stray invalid byte in the name must not throw out of a fire-and-forget call.
-  file_.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  char utc[kUtcTimestampLength + 1];
+  const std::size_t utcLength = UtcTimestamp(utc);
+  // By name, as the lines have always listed their fields. A stray invalid byte in the name is
+  // replaced, never thrown out of a fire-and-forget call.
+  line_.Begin()
+      .Field("event", "progression")
+      .Field("progression", progression)
+      .Field("score", score)
+      .Field("status", ToString(status))
+      .Field("utc", std::string_view(utc, utcLength))
+      .End();
+  file_.Append(line_.Text());
 }
 
 void LocalSocial::Initialize(std::function<void()> onInitialized) {

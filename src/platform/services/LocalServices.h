@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/JsonLine.h"
 #include "platform/services/SocialService.h"
 
 namespace rl {
@@ -13,27 +14,33 @@ namespace rl {
 class Log;
 
 /// Appends one JSON object per line to a file, opening and closing it for every line so that a
-/// crash loses nothing and no handle stays open. A failed append is reported to the log once.
-/// A line that would take the file past `capBytes` first moves it to "<file>.1" (replacing the
-/// one before), so the events of a device take at most twice the cap.
+/// crash loses nothing and no handle stays open; each line goes out in one write, and appending
+/// allocates nothing. A failed append is reported to the log once. A line that would take the
+/// file past `capBytes` first moves it to "<file>.1" (replacing the one before), so the events of
+/// a device take at most twice the cap.
 class JsonLinesFile {
  public:
   static constexpr std::uintmax_t kCapBytes = 256 * 1024;
-  JsonLinesFile(std::filesystem::path path, Log* log, std::uintmax_t capBytes = kCapBytes)
-      : path_(std::move(path)), log_(log), capBytes_(capBytes) {}
+  JsonLinesFile(std::filesystem::path path, Log* log, std::uintmax_t capBytes = kCapBytes);
   /// `json` is one serialised object without a line break.
-  bool Append(const std::string& json);
+  bool Append(std::string_view json);
   const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
+  std::filesystem::path previous_;  ///< where the file moves at its cap
   Log* log_;
   std::uintmax_t capBytes_;
+  std::string line_;  ///< the line and its break, kept for the next one
   bool failureReported_ = false;
 };
 
+/// Length of "yyyy-MM-ddTHH:mm:ssZ".
+inline constexpr std::size_t kUtcTimestampLength = 20;
 /// The current UTC time as "yyyy-MM-ddTHH:mm:ssZ".
 std::string UtcTimestamp();
+/// The same into `text`, with its terminating zero; returns its length.
+std::size_t UtcTimestamp(char (&text)[kUtcTimestampLength + 1]);
 
 /// The analytics back-end that keeps its events on this device: one JSON line per event in a file
 /// of the data directory, e.g.
@@ -48,6 +55,7 @@ class LocalAnalytics final : public AnalyticsService {
 
  private:
   JsonLinesFile file_;
+  JsonLine line_;
   bool initialized_ = false;
 };
 

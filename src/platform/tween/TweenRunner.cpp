@@ -58,7 +58,16 @@ std::uint32_t TweenRunner::Allocate() {
     free_.pop_back();
     return index;
   }
-  if ((capacity_ & (kBlockSize - 1)) == 0) blocks_.push_back(std::make_unique<Node[]>(kBlockSize));
+  if ((capacity_ & (kBlockSize - 1)) == 0) {
+    blocks_.push_back(std::make_unique<Node[]>(kBlockSize));
+    // No list holds a slot twice, so none outgrows the pool: making and killing tweens never
+    // allocates but when the pool grows.
+    const std::size_t slots = capacity_ + kBlockSize;
+    free_.reserve(slots);
+    pendingFree_.reserve(slots);
+    freeing_.reserve(slots);
+    active_.reserve(slots);
+  }
   return capacity_++;
 }
 

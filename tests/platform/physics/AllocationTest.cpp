@@ -4,6 +4,7 @@
 // time more bodies move at once than ever before.)
 
 #include "PhysicsFixture.h"
+#include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "support/BulletAllocationCount.h"
 #include "support/CountingAllocator.h"
@@ -66,6 +67,78 @@ TEST_F(PhysicsTest, StepsAllocateNothingWhileABlastGrowsThroughBodiesLyingLimp) 
   EXPECT_EQ(AllocationCount() - ours, 0);
   EXPECT_EQ(BulletAllocationCount() - bullets, 0);
   EXPECT_GT(probe.enters, entersBefore);  // the blasts did reach things again
+}
+
+// A person going limp and getting up again: every body is rebuilt both ways, and its shapes, its
+// compound (a shin with its foot) and the world's lists are kept from the first time.
+TEST_F(PhysicsTest, ABodyGoingLimpAndBackAllocatesNothingOfOursAfterTheFirstTime) {
+  Ground();
+  SceneObject& hips = Object("Hips", Vec3(0.0f, 1.2f, 0.0f));
+  Box(hips, Vec3(0.4f, 0.3f, 0.2f));
+  std::vector<Rigidbody*> bodies{&Body(hips, true)};
+  SceneObject& chest = Object("Chest", Vec3(0.0f, 1.6f, 0.0f), &hips);
+  Box(chest, Vec3(0.4f, 0.4f, 0.2f));
+  bodies.push_back(&Body(chest, true));
+  chest.AddComponent<ConeTwistJoint>().SetConnectedBody(bodies[0]);
+  SceneObject& shin = Object("Shin", Vec3(0.1f, 0.5f, 0.0f), &hips);
+  auto& capsule = shin.AddComponent<CapsuleCollider>();
+  capsule.SetRadius(0.08f);
+  capsule.SetHeight(0.6f);
+  Box(Object("Foot", Vec3(0.1f, 0.15f, 0.08f), &shin), Vec3(0.1f, 0.06f, 0.25f));
+  bodies.push_back(&Body(shin, true));
+  auto& knee = shin.AddComponent<HingeJoint>();
+  knee.SetAnchor(Vec3(0.0f, 0.3f, 0.0f));
+  knee.SetConnectedBody(bodies[0]);
+  t.Frames(2);
+
+  auto limpAndBack = [&] {
+    for (Rigidbody* body : bodies) body->SetKinematic(false);
+    t.Frames(40);
+    for (Rigidbody* body : bodies) body->SetKinematic(true);
+    t.Frames(5);
+  };
+  limpAndBack();
+  EXPECT_LT(hips.GetTransform().Position().y, 1.15f);  // it did slump
+
+  const long before = AllocationCount();
+  limpAndBack();
+  limpAndBack();
+  EXPECT_EQ(AllocationCount() - before, 0);
+}
+
+// Kept shapes must still be the volumes the colliders describe: whatever changed while a body
+// was built (a dimension, the centre, its object's scale) is there when the body is rebuilt.
+TEST_F(PhysicsTest, ABodyRebuiltAfterItsColliderChangedHasTheNewVolume) {
+  struct Case {
+    const char* change;
+    float top;  ///< the volume's top once changed (scene units)
+  };
+  const Case cases[] = {
+      {"size", 5.0f + 1.5f}, {"center", 5.0f + 0.5f + 2.0f}, {"scale", 5.0f + 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Scene& own = t.NewScene();
+    SceneObject& o = own.CreateObject("Body");
+    o.GetTransform().SetPosition(Vec3(0.0f, 5.0f, 0.0f));
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize(Vec3(1.0f));
+    auto& body = o.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    t.Frames(1);
+    const std::string change = c.change;
+    if (change == "size") box.SetSize(Vec3(3.0f));
+    if (change == "center") box.SetCenter(Vec3(0.0f, 2.0f, 0.0f));
+    if (change == "scale") o.GetTransform().SetLocalScale(Vec3(2.0f));
+    body.SetKinematic(false);  // rebuilt dynamic, then kinematic again
+    t.Frames(1);
+    body.SetKinematic(true);
+    t.Frames(1);
+    const auto hit =
+        own.GetSystem<PhysicsWorld>().Raycast(Vec3(0.0f, 20.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, c.top, 1e-3f);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
 
+#include "platform/services/JsonLine.h"
 #include "platform/services/Services.h"
+#include "support/CountingAllocator.h"
 #include "support/TestEngine.h"
 
 namespace rl::test {
@@ -40,6 +44,86 @@ TEST(LocalServices, ProgressionEventsAreAppendedOnceTheAnalyticsServiceIsInitial
     EXPECT_EQ(line["score"], expected[i].second);
     EXPECT_EQ(line["utc"].get<std::string>().size(), 20u);  // yyyy-MM-ddTHH:mm:ssZ
   }
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The event files were written by the JSON library; the lines built in place must be the same
+// bytes, whatever a name holds.
+TEST(LocalServices, EventLinesAreTheBytesTheJsonLibraryWrites) {
+  std::vector<std::string> texts = {"",
+                                    "0.1.0",
+                                    "quote \" and back\\slash",
+                                    "\b\f\n\r\t",
+                                    std::string("nul\0x", 5),
+                                    "\x01\x1f\x7f",
+                                    "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x91",
+                                    "\xc3",
+                                    "\xc3(",
+                                    "\xe2\x82",
+                                    "\xe2\x82(",
+                                    "\xf0\x9f\x9a",
+                                    "\x80",
+                                    "\xbf\xbf",
+                                    "\xc0\xaf",
+                                    "\xc1\xbf",
+                                    "\xe0\x80\xaf",
+                                    "\xed\xa0\x80",
+                                    "\xf0\x80\x80\xaf",
+                                    "\xf4\x90\x80\x80",
+                                    "\xf5\x80",
+                                    "\xff\xfe",
+                                    "a\xe2\x82\xac\xe2\x82"};
+  std::mt19937 random(16);
+  std::uniform_int_distribution<int> length(0, 12);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text(static_cast<std::size_t>(length(random)), '\0');
+    for (char& c : text) c = static_cast<char>(byte(random));
+    texts.push_back(text);
+  }
+  JsonLine line;
+  for (const std::string& text : texts) {
+    nlohmann::json expected;
+    expected["name"] = text;
+    expected["score"] = -42;
+    line.Begin().Field("name", text).Field("score", -42).End();
+    ASSERT_EQ(line.Text(), expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+        << nlohmann::json(std::vector<std::uint8_t>(text.begin(), text.end())).dump();
+  }
+}
+
+// Failing a level writes its event in the middle of play: once the line has been written, the
+// next allocates nothing, and the file holds what it always held.
+TEST(LocalServices, AProgressionEventAllocatesNothingOnceWarmAndWritesTheSameLine) {
+  TestEngine t;
+  AnalyticsService& analytics = Services::Of(*t.engine).Analytics();
+  analytics.Initialize();
+  analytics.ProgressionEvent(ProgressionStatus::Start, "0.1.0", 6);
+  const std::filesystem::path file = t.dataDir.Path() / Services::kAnalyticsFile;
+  const std::string before = ReadText(file);
+
+  const long allocations = AllocationCount();
+  analytics.ProgressionEvent(ProgressionStatus::Fail, "0.1.0", 6);
+  EXPECT_EQ(AllocationCount() - allocations, 0);
+
+  const std::string text = ReadText(file);
+  ASSERT_EQ(text.substr(0, before.size()), before);  // appended, nothing before it touched
+  const std::string added = text.substr(before.size());
+  ASSERT_FALSE(added.empty());
+  ASSERT_EQ(added.back(), '\n');
+  nlohmann::json expected;  // the line as the library wrote it
+  expected["event"] = "progression";
+  expected["status"] = "fail";
+  expected["progression"] = "0.1.0";
+  expected["score"] = 6;
+  expected["utc"] = nlohmann::json::parse(added)["utc"];
+  EXPECT_EQ(added, expected.dump() + "\n");
 }
 
 TEST(LocalServices, SocialReportsInitialisationOnceAndEveryActivation) {

@@ -51,5 +51,21 @@ TEST_F(TweenTest, SteppingAllocatesNothingOnceThePoolHasGrown) {
   EXPECT_EQ(AllocationCount() - beforeReuse, 0);
 }
 
+// More tweens made and ending at once than ever before: the lists of live and freed slots
+// grew with the pool, so only the pool's own growth allocates.
+TEST_F(TweenTest, ABurstOfTweensEndingTogetherAllocatesNothingWithinThePool) {
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 600; ++i) objects.push_back(&Object("O", Vec3(0.0f)));
+  Tween::Move(*objects[0], Vec3(1), 0.01f);  // the pool's first block
+  Runner().Step(0.02f, 0.02f);
+  Runner().Step(0.02f, 0.02f);
+
+  const long before = AllocationCount();
+  for (SceneObject* o : objects) Tween::Move(*o, Vec3(1), 0.05f);
+  for (int i = 0; i < 5; ++i) Runner().Step(0.02f, 0.02f);
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(objects[599]->GetTransform().Position(), Vec3(1));
+}
+
 }  // namespace
 }  // namespace rl::test
