@@ -28,6 +28,7 @@ void AccidentController::OnCreate() {
   curvePathController = GetComponentInChildren<CurvePathController>();
   accidentColliderController = GetComponentInChildren<AccidentColliderController>();
   InitObjects();
+  mainEffectCopy_.Fill(GetScene(), effect);
 }
 
 void AccidentController::OnDestroy() {
@@ -60,6 +61,7 @@ void AccidentController::ResetPositions() {
   sequence3.Kill();
   DestroyCopy(GetScene(), effectStage1Instance);
   DestroyCopy(GetScene(), mainEffectInstance);
+  mainEffectCopy_.Fill(GetScene(), effect);
   ResetSharedState();
   if (SceneObject* object = accidentObject.Get()) {
     object->GetTransform().SetPositionAndRotation(accidentObjectStartPos,
@@ -140,6 +142,11 @@ void AccidentController::SpawnEffect(Scene& scene, const TemplateRef& effect, co
   if (!effect) return;
   into = &scene.Instantiate(*effect.Root(), at.GetTransform().Position(),
                             Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void AccidentController::SpawnMainEffect(const SceneObject& at) {
+  mainEffectInstance = mainEffectCopy_.Instantiate(GetScene(), effect, at.GetTransform().Position(),
+                                                   Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void AccidentController::DestroyCopy(Scene& scene, Ref<SceneObject>& copy) {

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/CopyReserve.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/tween/Tween.h"
 
@@ -84,6 +85,9 @@ class AccidentController : public Behaviour {
   /// A copy of `effect` at the scene root at `at`'s world position, unrotated, into `into`.
   static void SpawnEffect(Scene& scene, const TemplateRef& effect, const SceneObject& at,
                           Ref<SceneObject>& into);
+  /// The same for the main effect into `mainEffectInstance`, from the copy built ahead at
+  /// creation and at every reset: it comes at the crash, a frame that should not build it.
+  void SpawnMainEffect(const SceneObject& at);
   /// Destroys the copy `copy` points at, if it still exists.
   static void DestroyCopy(Scene& scene, Ref<SceneObject>& copy);
   /// Every listed object set active or inactive, in list order.
@@ -109,6 +113,7 @@ class AccidentController : public Behaviour {
 
  private:
   SoundHandle movingLoop_;
+  CopyReserve mainEffectCopy_;
 };
 
 }  // namespace rl::game

@@ -38,7 +38,7 @@ void AccidentMovingObject::AccidentNear() {
     JoinRotation(sequence2, *object, rotation2, objectPathDuration2);
   }
   SwitchCamera(CameraView::Point1);
-  SpawnEffect(GetScene(), effect, *object, mainEffectInstance);
+  SpawnMainEffect(*object);
   ToggleTempObjects(false);
   SetTimescale(slowModeTimeScale);
 }

@@ -35,7 +35,7 @@ void AccidentStaticBomb::AccidentNear() {
   if (ParticleSystem* particles = BombParticles(accidentObject)) particles->Play(true);
   SwitchCamera(CameraView::Point1);
   if (SceneObject* bomb = accidentObject.Get()) {
-    SpawnEffect(GetScene(), effect, *bomb, mainEffectInstance);
+    SpawnMainEffect(*bomb);
   }
   SetTimescale(slowModeTimeScale);
 }

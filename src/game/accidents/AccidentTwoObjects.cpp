@@ -101,7 +101,7 @@ void AccidentTwoObjects::Stage2Object1() {
     sequence2 = StageMove(Owner(), *object, *target, additionalHeight2, objectPathDuration2);
     JoinRotation(sequence2, *object, rotation2, objectPathDuration2);
   }
-  SpawnEffect(GetScene(), effect, *object, mainEffectInstance);
+  SpawnMainEffect(*object);
 }
 
 void AccidentTwoObjects::Stage2Object2() {

@@ -16,12 +16,23 @@ void GameEventFeedback::Describe(FieldList<GameEventFeedback>& f) {
       .Field("levelCompletedOffset", &GameEventFeedback::levelCompletedOffset);
 }
 
+void GameEventFeedback::OnCreate() {
+  // Room for both effects, so that keeping their references does not grow the list in play.
+  copies_.reserve(2);
+  FillReserves();
+}
+
+void GameEventFeedback::FillReserves() {
+  celebration_.Fill(GetScene(), levelCompletedEffect);
+  crash_.Fill(GetScene(), playerDieEffect);
+}
+
 void GameEventFeedback::Celebrate() {
-  Spawn(levelCompletedEffect, levelCompletedOffset);
+  Spawn(celebration_, levelCompletedEffect, levelCompletedOffset);
 }
 
 void GameEventFeedback::Crash() {
-  Spawn(playerDieEffect, Vec3(0.0f));
+  Spawn(crash_, playerDieEffect, Vec3(0.0f));
 }
 
 void GameEventFeedback::ClearEffects() {
@@ -37,15 +48,16 @@ void GameEventFeedback::ClearEffects() {
   const auto* brain = GetScene().FindObjectOfType<CameraBrain>();
   if (auto* shaker = brain ? brain->GetComponent<CameraShaker>() : nullptr) shaker->StopShaking();
   if (auto* flash = GetScene().FindObjectOfType<ScreenFlash>()) flash->Clear();
+  FillReserves();
 }
 
-void GameEventFeedback::Spawn(const TemplateRef& effect, const Vec3& offset) {
+void GameEventFeedback::Spawn(CopyReserve& reserve, const TemplateRef& effect, const Vec3& offset) {
   const PlayerController* hero = PlayerController::Instance;
   if (!effect || hero == nullptr) return;
   // Those that timed out are dropped, so a game played for long keeps the list short.
   std::erase_if(copies_, [](const Ref<SceneObject>& copy) { return copy.Get() == nullptr; });
-  copies_.emplace_back(&GetScene().Instantiate(
-      *effect.Root(), hero->GetTransform().Position() + offset, Quat(1.0f, 0.0f, 0.0f, 0.0f)));
+  copies_.emplace_back(reserve.Instantiate(
+      GetScene(), effect, hero->GetTransform().Position() + offset, Quat(1.0f, 0.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace rl::game

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/CopyReserve.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/TemplateRef.h"
 
@@ -34,11 +35,18 @@ class GameEventFeedback : public Behaviour {
   /// or an explosion started moments before. Called by the level reset.
   void ClearEffects();
 
+  void OnCreate() override;
+
  private:
-  void Spawn(const TemplateRef& effect, const Vec3& offset);
+  void Spawn(CopyReserve& reserve, const TemplateRef& effect, const Vec3& offset);
+  void FillReserves();
 
   /// Copies made since the last reset; those that timed out read null.
   std::vector<Ref<SceneObject>> copies_;
+  // Each effect's copy built ahead, at creation and at every reset: the win and the failure are
+  // frames of play that should not build them.
+  CopyReserve celebration_;
+  CopyReserve crash_;
 };
 
 }  // namespace rl::game

@@ -13,6 +13,10 @@ void ExplosiveObstacleController::Describe(FieldList<ExplosiveObstacleController
   f.Field("explosionEffect", &ExplosiveObstacleController::explosionEffect);
 }
 
+void ExplosiveObstacleController::OnEnable() {
+  explosion_.Fill(GetScene(), explosionEffect);
+}
+
 void ExplosiveObstacleController::Detonate() {
   const Vec3 p = GetTransform().Position();
   // Each missing piece (registry, effect, manager) skips only its own step.
@@ -23,9 +27,7 @@ void ExplosiveObstacleController::Detonate() {
   }
   // Out of play before the neighbour query, so a nested detonation never finds this one again.
   Owner().SetActive(false);
-  if (const SceneObject* effect = explosionEffect.Root()) {
-    GetScene().Instantiate(*effect, p, Quat(1.0f, 0.0f, 0.0f, 0.0f));
-  }
+  explosion_.Instantiate(GetScene(), explosionEffect, p, Quat(1.0f, 0.0f, 0.0f, 0.0f));
   ObstacleManager* manager = obstacleManager.Get();
   if (manager == nullptr) return;
   // The list is taken once, before any neighbour goes off; neighbours are held weakly because a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/obstacles/ObstacleBaseController.h"
+#include "platform/core/CopyReserve.h"
 #include "platform/core/TemplateRef.h"
 
 namespace rl::game {
@@ -16,6 +17,12 @@ class ExplosiveObstacleController : public ObstacleBaseController {
 
   void Push() override {}
   void Detonate() override;
+  /// Builds the effect's copy ahead, here and again when a reset brings the obstacle back, so
+  /// that the blast's frame does not build it.
+  void OnEnable() override;
+
+ private:
+  CopyReserve explosion_;
 };
 
 }  // namespace rl::game

@@ -56,6 +56,10 @@ class Behaviour : public Object {
   // Callbacks. Creation runs once, when the object is first active in a scene (at once for an
   // object created or copied active); first frame runs once, just before the first update.
   virtual void OnCreate() {}
+  /// Once a copy of a template has all its fields, before it enters any scene: memory that the
+  /// fields size is best taken here, so that a copy built ahead (`CopyReserve`) enters play
+  /// without allocating.
+  virtual void OnCopied() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnFirstFrame() {}
@@ -82,6 +86,7 @@ class Behaviour : public Object {
   bool started_ = false;
   bool live_ = false;  ///< OnEnable has run without a matching OnDisable.
   bool destroyPending_ = false;
+  bool leaving_ = false;  ///< its object is being removed: the scene drops it from its list
 };
 
 }  // namespace rl

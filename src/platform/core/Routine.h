@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/RoutineFramePool.h"
+
 namespace rl {
 
 class RoutineScheduler;
@@ -28,6 +30,12 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     RoutineWait wait;
     std::exception_ptr error;
+
+    // Frames come from the pool: a routine started in play allocates nothing.
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFramePool::Free(frame, size);
+    }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

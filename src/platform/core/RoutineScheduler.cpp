@@ -27,6 +27,12 @@ void BeginWait(RoutineScheduler& scheduler, RoutineWait& wait, RoutineWait::Kind
 }
 }  // namespace detail
 
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+  // Room for the routines a busy level runs at once, so that starting one in play does not grow
+  // the list; ended entries are removed, the room stays.
+  entries_.reserve(64);
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (Entry& e : entries_) e.handle.destroy();
 }

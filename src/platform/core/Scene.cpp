@@ -1,7 +1,6 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -15,16 +14,46 @@ void PreOrder(SceneObject& object, F&& f) {
   f(object);
   for (std::size_t i = 0; i < object.Children().size(); ++i) PreOrder(*object.Children()[i], f);
 }
-
-std::vector<Ref<SceneObject>> SnapshotPreOrder(SceneObject& root) {
-  std::vector<Ref<SceneObject>> objects;
-  PreOrder(root, [&](SceneObject& o) { objects.emplace_back(&o); });
-  return objects;
-}
 }  // namespace
 
+/// A hierarchy in pre-order, taken before callbacks that may change it run. Each nesting depth
+/// (an OnEnable that activates another object walks again) has a list of its own that the scene
+/// keeps, so the walks of a running game reuse their memory.
+class Scene::Snapshot {
+ public:
+  Snapshot(Scene& scene, SceneObject& root) : scene_(scene) {
+    if (scene.snapshotDepth_ == scene.snapshots_.size()) {
+      scene.snapshots_.push_back(std::make_unique<std::vector<Ref<SceneObject>>>());
+    }
+    objects_ = scene.snapshots_[scene.snapshotDepth_++].get();
+    PreOrder(root, [&](SceneObject& o) { objects_->emplace_back(&o); });
+  }
+  ~Snapshot() {
+    // Emptied, not freed: the references go (they would keep freed objects' cells alive), the
+    // room stays.
+    objects_->clear();
+    --scene_.snapshotDepth_;
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+
+  const std::vector<Ref<SceneObject>>& Objects() const { return *objects_; }
+
+ private:
+  Scene& scene_;
+  std::vector<Ref<SceneObject>>* objects_ = nullptr;
+};
+
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), routines_(engine.GetTime()) {}
+    : engine_(engine), name_(std::move(name)), routines_(engine.GetTime()) {
+  // Room for the removals of a busy frame in both lists that take turns, so that the first
+  // objects destroyed in play do not grow them.
+  constexpr std::size_t kRemovalRoom = 32;
+  pendingObjects_.reserve(kRemovalRoom);
+  removingObjects_.reserve(kRemovalRoom);
+  pendingBehaviours_.reserve(kRemovalRoom);
+  removingBehaviours_.reserve(kRemovalRoom);
+}
 
 Scene::~Scene() {
   DestroyEverything();
@@ -52,18 +81,46 @@ SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) 
 
 SceneObject& Scene::Instantiate(const SceneObject& source, const Vec3& position,
                                 const Quat& rotation, SceneObject* parent) {
-  // The pose is set before the copy enters the scene, so creation callbacks see it.
   CopyMap map;
-  std::unique_ptr<SceneObject> clone = CloneHierarchy(source, map);
-  SceneObject* raw = clone.get();
+  return Add(CloneHierarchy(source, map), position, rotation, parent);
+}
+
+SceneObject& Scene::Add(std::unique_ptr<SceneObject> copy, const Vec3& position,
+                        const Quat& rotation, SceneObject* parent) {
+  // The pose is set before the copy enters the scene, so creation callbacks see it.
+  SceneObject* raw = copy.get();
   raw->parent_ = parent;
   raw->GetTransform().SetPosition(position);
   raw->GetTransform().SetRotation(rotation);
   raw->parent_ = nullptr;
-  if (parent != nullptr) return parent->AddChild(std::move(clone));
-  roots_.push_back(std::move(clone));
+  if (parent != nullptr) return parent->AddChild(std::move(copy));
+  roots_.push_back(std::move(copy));
   Adopt(*raw);
   return *raw;
+}
+
+void Scene::HoldRoom(std::ptrdiff_t roots, std::ptrdiff_t behaviours) {
+  heldRoots_ = static_cast<std::size_t>(
+      std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(heldRoots_) + roots));
+  heldBehaviours_ = static_cast<std::size_t>(
+      std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(heldBehaviours_) + behaviours));
+  KeepHeldRoom();
+}
+
+namespace {
+template <class T>
+void KeepRoom(std::vector<T>& list, std::size_t held) {
+  // Doubling when short, as the list would on its own, so that holding room costs no more copies
+  // of the list than growing does.
+  if (list.capacity() < list.size() + held) {
+    list.reserve(std::max(list.size() + held, 2 * list.capacity()));
+  }
+}
+}  // namespace
+
+void Scene::KeepHeldRoom() {
+  KeepRoom(roots_, heldRoots_);
+  KeepRoom(behaviours_, heldBehaviours_);
 }
 
 void Scene::InstantiateAll(const Template& source) {
@@ -84,6 +141,7 @@ void Scene::InstantiateAll(const Template& source) {
       for (const auto& b : o.Behaviours()) behaviours_.push_back(b.get());
     });
   }
+  KeepHeldRoom();
   for (SceneObject* object : added) Activate(*object);
 }
 
@@ -92,11 +150,13 @@ void Scene::Adopt(SceneObject& object) {
     o.scene_ = this;
     for (const auto& b : o.Behaviours()) behaviours_.push_back(b.get());
   });
+  KeepHeldRoom();
   if (object.ActiveInHierarchy()) Activate(object);
 }
 
 void Scene::OnBehaviourAdded(Behaviour& behaviour) {
   behaviours_.push_back(&behaviour);
+  KeepHeldRoom();
   if (behaviour.owner_->ActiveInHierarchy() && !behaviour.owner_->IsDestroyPending())
     Wake(behaviour);
 }
@@ -115,7 +175,8 @@ void Scene::Wake(Behaviour& b) {
 
 void Scene::Activate(SceneObject& root) {
   // Callbacks may change the hierarchy under us; walk a snapshot and re-check each object.
-  for (const Ref<SceneObject>& ref : SnapshotPreOrder(root)) {
+  const Snapshot snapshot(*this, root);
+  for (const Ref<SceneObject>& ref : snapshot.Objects()) {
     SceneObject* o = ref.Get();
     if (o == nullptr || !o->ActiveInHierarchy() || o->IsDestroyPending()) continue;
     for (std::size_t i = 0; i < o->Behaviours().size(); ++i) Wake(*o->Behaviours()[i]);
@@ -123,7 +184,8 @@ void Scene::Activate(SceneObject& root) {
 }
 
 void Scene::Deactivate(SceneObject& root) {
-  for (const Ref<SceneObject>& ref : SnapshotPreOrder(root)) {
+  const Snapshot snapshot(*this, root);
+  for (const Ref<SceneObject>& ref : snapshot.Objects()) {
     SceneObject* o = ref.Get();
     if (o == nullptr || o->ActiveInHierarchy()) continue;
     for (std::size_t i = 0; i < o->Behaviours().size(); ++i) {
@@ -253,41 +315,45 @@ void Scene::SendApplicationPause(bool paused) {
 
 void Scene::RemoveNow(SceneObject& object) {
   // Disable everything first, then destroy, so OnDestroy never sees a half-live hierarchy.
-  std::vector<Ref<SceneObject>> objects = SnapshotPreOrder(object);
-  for (const Ref<SceneObject>& ref : objects) {
-    if (SceneObject* o = ref.Get()) {
-      for (const auto& b : o->Behaviours()) {
-        routines_.StopAll(*b);
-        if (b->live_) {
-          b->live_ = false;
-          b->OnDisable();
+  {
+    const Snapshot snapshot(*this, object);
+    for (const Ref<SceneObject>& ref : snapshot.Objects()) {
+      if (SceneObject* o = ref.Get()) {
+        for (const auto& b : o->Behaviours()) {
+          routines_.StopAll(*b);
+          if (b->live_) {
+            b->live_ = false;
+            b->OnDisable();
+          }
+        }
+      }
+    }
+    for (const Ref<SceneObject>& ref : snapshot.Objects()) {
+      if (SceneObject* o = ref.Get()) {
+        for (const auto& b : o->Behaviours()) {
+          if (b->created_) b->OnDestroy();
         }
       }
     }
   }
-  std::unordered_set<const Behaviour*> leaving;
-  for (const Ref<SceneObject>& ref : objects) {
-    if (SceneObject* o = ref.Get()) {
-      for (const auto& b : o->Behaviours()) {
-        if (b->created_) b->OnDestroy();
-        leaving.insert(b.get());
-      }
-    }
-  }
+  // Marked after the callbacks, which may have added behaviours to the leaving objects.
+  PreOrder(object, [&](SceneObject& o) {
+    for (const auto& b : o.Behaviours()) b->leaving_ = true;
+  });
   // One pass over the scene's list, not one per behaviour: a level holds hundreds of them.
   std::replace_if(
-      behaviours_.begin(), behaviours_.end(),
-      [&](const Behaviour* b) { return leaving.contains(b); }, static_cast<Behaviour*>(nullptr));
+      behaviours_.begin(), behaviours_.end(), [](const Behaviour* b) { return b && b->leaving_; },
+      static_cast<Behaviour*>(nullptr));
   std::unique_ptr<SceneObject> owned = object.Detach();
   owned.reset();
 }
 
 void Scene::RemoveDestroyed() {
-  // OnDestroy may destroy more: keep going until nothing is pending.
+  // OnDestroy may destroy more: keep going until nothing is pending. The lists being worked
+  // through trade places with the pending ones, so both keep their room from frame to frame.
   while (!pendingObjects_.empty() || !pendingBehaviours_.empty()) {
-    std::vector<Ref<Behaviour>> behaviours = std::move(pendingBehaviours_);
-    pendingBehaviours_.clear();
-    for (const Ref<Behaviour>& ref : behaviours) {
+    removingBehaviours_.swap(pendingBehaviours_);
+    for (const Ref<Behaviour>& ref : removingBehaviours_) {
       Behaviour* b = ref.Get();
       if (b == nullptr || b->owner_->IsDestroyPending()) continue;
       routines_.StopAll(*b);
@@ -301,11 +367,12 @@ void Scene::RemoveDestroyed() {
       list.erase(
           std::find_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; }));
     }
-    std::vector<Ref<SceneObject>> objects = std::move(pendingObjects_);
-    pendingObjects_.clear();
-    for (const Ref<SceneObject>& ref : objects) {
+    removingBehaviours_.clear();
+    removingObjects_.swap(pendingObjects_);
+    for (const Ref<SceneObject>& ref : removingObjects_) {
       if (SceneObject* o = ref.Get()) RemoveNow(*o);
     }
+    removingObjects_.clear();
   }
   std::erase(behaviours_, nullptr);
 }

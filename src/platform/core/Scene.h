@@ -36,6 +36,14 @@ class Scene {
                            SceneObject* parent = nullptr);
   /// Copies every top-level object of a template (a whole scene file) into this scene.
   void InstantiateAll(const Template& source);
+  /// Enters a copy built outside any scene (`CloneHierarchy`, `CopyReserve`) at this world pose
+  /// under `parent`, or at the top level: from here on it is as a copy `Instantiate` made.
+  SceneObject& Add(std::unique_ptr<SceneObject> copy, const Vec3& position, const Quat& rotation,
+                   SceneObject* parent = nullptr);
+  /// Holds room in the scene's lists for top-level objects and behaviours that are still to
+  /// enter (`CopyReserve`'s ready copies), or gives it back with negative counts, so that their
+  /// entry never grows a list.
+  void HoldRoom(std::ptrdiff_t roots, std::ptrdiff_t behaviours);
 
   /// The object and its descendants get no more callbacks and leave the scene at the end of the
   /// frame; until then the object still exists.
@@ -79,6 +87,7 @@ class Scene {
 
  private:
   friend class SceneObject;
+  class Snapshot;
 
   void Adopt(SceneObject& object);
   void OnActivationChanged(SceneObject& object);
@@ -91,6 +100,7 @@ class Scene {
   void ForEachLive(F&& f);
   void RemoveNow(SceneObject& object);
   void DestroyEverything();
+  void KeepHeldRoom();
 
   Engine& engine_;
   std::string name_;
@@ -100,6 +110,14 @@ class Scene {
   std::vector<Behaviour*> behaviours_;
   std::vector<Ref<SceneObject>> pendingObjects_;
   std::vector<Ref<Behaviour>> pendingBehaviours_;
+  // Work lists of the frame's walks and removals, kept with their room so that a running game
+  // does not allocate for them.
+  std::vector<std::unique_ptr<std::vector<Ref<SceneObject>>>> snapshots_;
+  std::size_t snapshotDepth_ = 0;
+  std::vector<Ref<SceneObject>> removingObjects_;
+  std::vector<Ref<Behaviour>> removingBehaviours_;
+  std::size_t heldRoots_ = 0;
+  std::size_t heldBehaviours_ = 0;
 };
 
 }  // namespace rl

@@ -201,6 +201,7 @@ std::vector<std::unique_ptr<SceneObject>> CloneHierarchies(
   for (const auto& [source, copy] : behaviours) {
     for (const FieldInfo& field : source->GetType().Fields()) field.copy(*source, *copy, map);
   }
+  for (const auto& [source, copy] : behaviours) copy->OnCopied();
   return clones;
 }
 

@@ -57,10 +57,19 @@ void ParticleSystem::Clear(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
 }
 
-void ParticleSystem::OnCreate() {
-  // The whole cap at once, when the effect is made: an effect going off mid-accident then never
-  // grows its list in a frame.
+void ParticleSystem::ReserveParticles() {
+  // The whole cap at once: an effect going off mid-accident then never grows its list in a frame.
   particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+}
+
+void ParticleSystem::OnCopied() {
+  // When copied, so that a copy built ahead of play enters it with the room.
+  ReserveParticles();
+}
+
+void ParticleSystem::OnCreate() {
+  // A system added in code was never copied; for a copy the room is there already.
+  ReserveParticles();
 }
 
 void ParticleSystem::OnEnable() {

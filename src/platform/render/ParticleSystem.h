@@ -57,6 +57,7 @@ class ParticleSystem final : public Behaviour {
   float SizeOf(const Particle& p) const;
   Color ColorOf(const Particle& p) const;
 
+  void OnCopied() override;
   void OnCreate() override;
   void OnEnable() override;
   void Update() override;
@@ -65,6 +66,7 @@ class ParticleSystem final : public Behaviour {
   template <class F>
   void ForSelfAndChildren(bool withChildren, F&& f);
   void Emit(int count);
+  void ReserveParticles();
 
   std::vector<Particle> particles_;
   bool playing_ = false;

@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "support/TestEngine.h"
 
@@ -294,6 +295,32 @@ TEST_F(Obstacles, ExplosiveObstaclesDetonateInAChainAndPushTheEnemiesAround) {
 
   manager->ResetPositions();
   for (auto* o : {&a, &b, &c}) EXPECT_TRUE(o->Owner().ActiveSelf());
+}
+
+// The blast's effect is copied ahead of its frame; a reset that brings the barrel back copies the
+// next one, which plays from its own start as the first did and clears itself the same way.
+TEST_F(Obstacles, EveryBlastPlaysItsEffectFromTheStartAlsoAfterAReset) {
+  ExplosiveObstacleController& barrel = Barrel(Vec3(0.0f, 0.5f, 0.0f));
+  Go();
+  std::vector<int> particlesAfterAFrame;
+  Ref<SceneObject> previous;
+  for (int blast = 0; blast < 2; ++blast) {
+    SCOPED_TRACE(blast);
+    barrel.Detonate();
+    ASSERT_EQ(Explosions(), 1);
+    SceneObject& effect = *scene->Roots().back();
+    EXPECT_NE(&effect, previous.Get());
+    EXPECT_EQ(effect.GetTransform().Position(), barrel.GetTransform().Position());
+    const Ref<SceneObject> copy(&effect);
+    t.Frames(1);
+    particlesAfterAFrame.push_back(effect.GetComponent<ParticleSystem>()->ParticleCount());
+    t.Frames(110);  // its timed removal after 2 s
+    EXPECT_FALSE(copy);
+    previous = copy;
+    manager->ResetPositions();
+  }
+  EXPECT_GT(particlesAfterAFrame[0], 0);
+  EXPECT_EQ(particlesAfterAFrame[1], particlesAfterAFrame[0]);
 }
 
 TEST_F(Obstacles, AnObstacleResetInMidFlightStandsStillAtItsStartPose) {

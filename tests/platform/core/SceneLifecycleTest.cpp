@@ -7,6 +7,7 @@
 
 #include "Probe.h"
 #include "platform/core/Scene.h"
+#include "support/CountingAllocator.h"
 #include "support/TestEngine.h"
 
 namespace rl::test {
@@ -313,6 +314,58 @@ TEST(SceneLifecycle, ApplicationPauseReachesEveryLiveBehaviour) {
   t.engine->SetApplicationPaused(true);
   t.engine->SetApplicationPaused(false);
   EXPECT_EQ(journal.entries, (Entries{"probe:paused", "probe:resumed"}));
+}
+
+// Switching objects off and on walks their hierarchies while callbacks may change them, and
+// removing objects walks them again: once a scene has run, none of it allocates, also when one
+// object's OnEnable switches another on in the middle of a walk.
+TEST(SceneLifecycle, SwitchingAndRemovingObjectsAllocatesNothingOnceTheSceneHasRun) {
+  TestEngine t;
+  Scene& scene = t.NewScene();
+  class SwitchesOn final : public Behaviour {
+   public:
+    SceneObject* other = nullptr;
+    int enables = 0;
+    void OnEnable() override {
+      ++enables;
+      if (other != nullptr) other->SetActive(true);
+    }
+    void OnDisable() override {
+      if (other != nullptr) other->SetActive(false);
+    }
+  };
+  SceneObject& root = scene.CreateObject("Root");
+  SceneObject& child = scene.CreateObject("Child", &root);
+  scene.CreateObject("Grandchild", &child).AddComponent<SwitchesOn>();
+  SceneObject& other = scene.CreateObject("Other");
+  scene.CreateObject("OtherChild", &other).AddComponent<SwitchesOn>();
+  auto& trigger = child.AddComponent<SwitchesOn>();
+  trigger.other = &other;
+  std::vector<SceneObject*> doomed;
+  for (int i = 0; i < 6; ++i) {
+    SceneObject& d = scene.CreateObject("Doomed", i % 2 == 0 ? nullptr : &root);
+    d.AddComponent<SwitchesOn>();
+    scene.CreateObject("DoomedChild", &d).AddComponent<SwitchesOn>();
+    doomed.push_back(&d);
+  }
+  root.SetActive(false);
+  root.SetActive(true);
+  t.Frames(1);
+
+  const long before = AllocationCount();
+  for (int i = 0; i < 3; ++i) {
+    root.SetActive(false);
+    EXPECT_FALSE(other.ActiveSelf());
+    root.SetActive(true);
+    EXPECT_TRUE(other.ActiveSelf());
+    scene.Destroy(*doomed[static_cast<std::size_t>(2 * i)]);
+    scene.Destroy(*doomed[static_cast<std::size_t>(2 * i + 1)]);
+    t.Frames(1);
+  }
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(trigger.enables, 5);
+  EXPECT_EQ(scene.Roots().size(), 2u);
+  EXPECT_EQ(root.Children().size(), 1u);
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ inline Vec4 ToVec4(const Color& c) {
 /// look, the mesh instances (kept in each mesh of the cache), the lines, trails, particles and
 /// blob shadows. One lives as long as the renderer, so its lists keep their capacity.
 struct SceneFrame {
+  /// Particles the list has room for from the start: more than the busiest level shows at once,
+  /// so that a blast does not grow it in its frame (beyond, it grows as lists do).
+  static constexpr std::size_t kParticleRoom = 2048;
+  SceneFrame() { particles.reserve(kParticleRoom); }
+
   Mat4 view{1.0f};
   Mat4 projection{1.0f};
   Mat4 viewProj{1.0f};
