@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,17 +43,20 @@ class RenderStageEnd final : public FrameSystem {
 
 /// What one frame allocated.
 struct FrameCount {
-  long ours = 0;        ///< operator new, the whole frame
-  long others = 0;      ///< malloc outside the render stage not through operator new (Bullet)
-  long driver = 0;      ///< malloc in the render stage and the frame's finish, not through new
-  long long bytes = 0;  ///< everything the frame allocated, all of the above
+  std::int64_t frame = 0;  ///< the frame's number, counted from the game's first
+  long ours = 0;           ///< operator new, the whole frame
+  long others = 0;         ///< malloc outside the render stage not through operator new (Bullet)
+  long driver = 0;         ///< malloc in the render stage and the frame's finish, not through new
+  long long bytes = 0;     ///< everything the frame allocated, all of the above
 };
 
 /// The shipped game on its heaviest level, as a player starts it: the progress file says level 6,
 /// the game boots, a tap starts the level. Counted: every frame from two seconds after the tap
 /// until the end-of-level panel shows (the blast, the people thrown, the ragdolls), then the
 /// panel's first three seconds. Run under LD_PRELOAD=.../librl_counting_malloc.so to count the
-/// driver's allocations too; RL_FRAME_ALLOCATIONS=1 prints every frame's counts.
+/// driver's allocations too; RL_FRAME_ALLOCATIONS=1 prints every frame's counts. Reported per
+/// part: frames counted, ours a frame and in the worst frame (`OursMaxAt`: frames after the tap,
+/// or after the panel showed), and with the malloc counter the driver's and the bytes.
 void BM_Level6FrameAllocations(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = width * 16 / 9;
@@ -78,6 +82,7 @@ void BM_Level6FrameAllocations(benchmark::State& state) {
       game.Tick();  // its Present waits for the frame before this one
       const Mark after{test::AllocationCount(), counter.Now()};
       FrameCount c;
+      c.frame = frame;
       c.bytes = counter.Bytes() - bytesBefore;
       c.ours = after.news - before.news;
       const long renderNews = end->mark.news - start->mark.news;
@@ -106,15 +111,22 @@ void BM_Level6FrameAllocations(benchmark::State& state) {
       state.SkipWithError("no end-of-level panel within a minute of the tap");
       return;
     }
-    const auto report = [&](const char* name, const std::vector<FrameCount>& frames) {
+    // Where the worst frame of ours falls, in frames after the tap or after the panel showed, so a
+    // reader can find the moment in the game (the blasts, the hits, the panel's first frames).
+    const auto report = [&](const char* name, const std::vector<FrameCount>& frames,
+                            std::int64_t from) {
       double ours = 0, others = 0, driver = 0, bytes = 0;
       long oursMax = 0, allMax = 0;
+      std::int64_t worstFrame = -1;
       for (const FrameCount& c : frames) {
         ours += c.ours;
         others += c.others;
         driver += c.driver;
         bytes += static_cast<double>(c.bytes);
-        oursMax = std::max(oursMax, c.ours + c.others);
+        if (c.ours + c.others > oursMax) {
+          oursMax = c.ours + c.others;
+          worstFrame = c.frame - from;
+        }
         allMax = std::max(allMax, c.ours + c.others + c.driver);
       }
       const double n = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
@@ -122,14 +134,16 @@ void BM_Level6FrameAllocations(benchmark::State& state) {
       state.counters[prefix + "Frames"] = static_cast<double>(frames.size());
       state.counters[prefix + "OursPerFrame"] = (ours + others) / n;
       state.counters[prefix + "OursMax"] = static_cast<double>(oursMax);
+      // -1 when no frame of ours allocated.
+      state.counters[prefix + "OursMaxAt"] = static_cast<double>(worstFrame);
       if (counter.count) {
         state.counters[prefix + "DriverPerFrame"] = driver / n;
         state.counters[prefix + "AllMax"] = static_cast<double>(allMax);
         state.counters[prefix + "KBPerFrame"] = bytes / n / 1024.0;
       }
     };
-    report("accident", accident);
-    report("panel", panel);
+    report("accident", accident, kTapFrame);
+    report("panel", panel, panelFrom);
   }
 }
 BENCHMARK(BM_Level6FrameAllocations)
