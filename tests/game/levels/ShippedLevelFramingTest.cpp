@@ -1,0 +1,95 @@
+// Every shipped level's overview, the view a player reads the level from before the first touch,
+// shows what they must watch: the people, the hero's start, the safe zone, a landing pad, the
+// obstacles, the enemies' spawns and a dummy stand whole inside the screen on phones from 9:16 to
+// 9:21. The accident's moving objects are left out: they may roll or fly in from outside.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/flow/ShippedGame.h"
+#include "game/obstacles/EnemySpawnPoint.h"
+#include "game/obstacles/ObstacleBaseController.h"
+#include "game/people/RagdollImpactTool.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Scene.h"
+
+namespace rl::test {
+namespace {
+
+/// Something the player must see: a standing cylinder around `base`, sampled on its rims.
+struct Sight {
+  std::string what;
+  Vec3 base;
+  Vec2 halfSize;  ///< scene units across x and z
+  float height;   ///< scene units
+};
+
+void Collect(const SceneObject& object, std::vector<Sight>& out) {
+  const Transform& t = object.GetTransform();
+  const Vec3 scale = t.LossyScale();
+  const std::string& name = object.Name();
+  if (object.GetComponent<game::AllyController>() != nullptr ||
+      object.GetComponent<game::StairDismount>() != nullptr) {
+    out.push_back({name, t.Position(), Vec2(0.35f), 1.8f});
+  } else if (object.GetComponent<game::ObstacleBaseController>() != nullptr) {
+    // Barrels and crates are a unit across and high, centred half a unit up; the rim reaches a
+    // crate's corners whichever way it is turned.
+    out.push_back({name, t.Position() - Vec3(0, 0.5f, 0), Vec2(0.71f), 1.0f});
+  } else if (object.GetComponent<game::EnemySpawnPoint>() != nullptr) {
+    out.push_back({name, t.Position() - Vec3(0, 0.5f, 0), Vec2(0.5f), 1.0f});
+  } else if (name == "SafeZone" || name == "StartPad" || object.CompareTag("LandingPad")) {
+    out.push_back({name, t.Position(), Vec2(scale.x, scale.z) * 0.5f, 0.0f});
+  }
+  for (const auto& child : object.Children()) Collect(*child, out);
+}
+
+/// Where a scene point lands on the screen through `state`: x and y from -1 to 1 at its edges.
+Vec2 ScreenPoint(const CameraState& state, float aspect, const Vec3& point) {
+  const Vec3 d = glm::inverse(state.rotation) * (point - state.position);
+  const float halfHeight = std::tan(glm::radians(state.fieldOfView) * 0.5f);
+  if (d.z <= 0.0f) return Vec2(1e9f);
+  return Vec2(d.x / (d.z * halfHeight * aspect), d.y / (d.z * halfHeight));
+}
+
+TEST(ShippedLevelFraming, TheOverviewHoldsEveryoneAndEverythingToWatchFromNineBy16To21) {
+  const int count = ShippedLevelCount();
+  ASSERT_GE(count, 1);
+  for (int level = 1; level <= count; ++level) {
+    SCOPED_TRACE("AccidentLevel" + std::to_string(level));
+    ShippedLevel l(level);
+    SceneObject* instance = l.levels->CurrentLevelInstance();
+    ASSERT_NE(instance, nullptr);
+    VirtualCamera* overview = nullptr;
+    for (VirtualCamera* camera : instance->GetComponentsInChildren<VirtualCamera>()) {
+      if (camera->Owner().CompareTag("CameraAccidentMain")) overview = camera;
+    }
+    ASSERT_NE(overview, nullptr);
+    std::vector<Sight> sights;
+    Collect(*instance, sights);
+    ASSERT_GE(sights.size(), 4u);  // at least a person, the start pad and the safe zone
+
+    for (const float aspect : {9.0f / 16.0f, 9.0f / 21.0f}) {
+      const CameraState state = overview->Evaluate(0.0f, aspect);
+      for (const Sight& s : sights) {
+        float worst = 0.0f;
+        for (int step = 0; step < 12; ++step) {
+          const float angle = glm::radians(30.0f * float(step));
+          const Vec3 rim =
+              s.base + Vec3(std::cos(angle) * s.halfSize.x, 0.0f, std::sin(angle) * s.halfSize.y);
+          for (const float up : {0.0f, s.height}) {
+            const Vec2 p = ScreenPoint(state, aspect, rim + Vec3(0, up, 0));
+            worst = std::max({worst, std::abs(p.x), std::abs(p.y)});
+          }
+        }
+        EXPECT_LE(worst, 1.0f) << s.what << " reaches past the screen's edge at aspect " << aspect
+                               << " (1 is the edge)";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rl::test
