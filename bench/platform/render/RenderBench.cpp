@@ -204,7 +204,8 @@ BENCHMARK(BM_RenderGameFrame540x960)->Unit(benchmark::kMillisecond);
 /// The renderer's frame for the shipped game's heaviest level two seconds after the tap (the blast
 /// growing, people thrown, particles), drawn again and again, waited for as the headless host
 /// waits. Run with LP_NUM_THREADS=0 for the cost of the frame on one core; its height is 16/9 of
-/// its width.
+/// its width. Timed by the wall clock, which the per-pixel figure divides too: with llvmpipe's
+/// threads the calling thread's CPU time is a fraction of the frame's.
 void BM_RenderLevel6Frame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = width * 16 / 9;
@@ -226,6 +227,7 @@ BENCHMARK(BM_RenderLevel6Frame)
     ->Arg(1080)
     ->ArgName("width")
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->ComputeStatistics("min", [](const std::vector<double>& v) {
       return *std::min_element(v.begin(), v.end());
     });

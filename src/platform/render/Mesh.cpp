@@ -116,22 +116,6 @@ MeshData Cylinder(int segments) {
   return m;
 }
 
-/// Ten units square, facing up, as a grid of `cells` x `cells` quads: the lit shader works out its
-/// light per vertex, and a ground spans the view from under the camera to the fog.
-MeshData Plane(int cells) {
-  MeshData m;
-  const float h = 5.0f;
-  const float step = 2.0f * h / static_cast<float>(cells);
-  for (int j = 0; j < cells; ++j) {
-    for (int i = 0; i < cells; ++i) {
-      const float x0 = -h + step * static_cast<float>(i), x1 = x0 + step;
-      const float z1 = h - step * static_cast<float>(j), z0 = z1 - step;
-      AddQuad(m, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}, {0, 1, 0});
-    }
-  }
-  return m;
-}
-
 /// A unit cube with corners rounded to `radius`: each face a grid whose points are pulled onto a
 /// sphere of that radius around the nearest point of the inner box.
 MeshData RoundedBox(float radius, int steps) {
@@ -186,13 +170,30 @@ MeshData MakePrimitive(MeshPrimitive primitive) {
     case MeshPrimitive::Cylinder:
       return Cylinder(18);
     case MeshPrimitive::Plane:
-      return Plane(8);
+      return MakePlane(8, 8);
     case MeshPrimitive::RoundedBox:
       return RoundedBox(0.15f, 4);
     case MeshPrimitive::Mesh:
       break;
   }
   return Box();
+}
+
+MeshData MakePlane(int cellsX, int cellsZ) {
+  MeshData m;
+  const float h = 5.0f;
+  cellsX = std::max(cellsX, 1);
+  cellsZ = std::max(cellsZ, 1);
+  const float stepX = 2.0f * h / static_cast<float>(cellsX);
+  const float stepZ = 2.0f * h / static_cast<float>(cellsZ);
+  for (int j = 0; j < cellsZ; ++j) {
+    for (int i = 0; i < cellsX; ++i) {
+      const float x0 = -h + stepX * static_cast<float>(i), x1 = x0 + stepX;
+      const float z1 = h - stepZ * static_cast<float>(j), z0 = z1 - stepZ;
+      AddQuad(m, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}, {0, 1, 0});
+    }
+  }
+  return m;
 }
 
 MeshData LoadMeshFile(const std::filesystem::path& path) {

@@ -21,8 +21,14 @@ struct MeshData {
   float FootprintRadius() const;
 };
 
-/// The built-in shapes, in the sizes MeshPrimitive documents. Not for MeshPrimitive::Mesh.
+/// The built-in shapes, in the sizes MeshPrimitive documents. Not for MeshPrimitive::Mesh. The
+/// plane is the finest one, MakePlane(8, 8).
 MeshData MakePrimitive(MeshPrimitive primitive);
+
+/// The plane: ten units square, facing up, as `cellsX` x `cellsZ` quads (each at least 1). The
+/// lit shader works out its light and fog per vertex, so a plane that spans much of the view
+/// needs cells for them to follow it; a small one needs none.
+MeshData MakePlane(int cellsX, int cellsZ);
 
 /// Face corners a mesh file may hold: each becomes a vertex with a 32-bit index, and a phone
 /// draws far fewer.

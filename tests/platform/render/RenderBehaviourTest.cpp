@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "platform/core/AssetError.h"
 #include "platform/core/Scene.h"
@@ -209,6 +211,29 @@ TEST(MeshTest, PrimitivesAreClosedOutwardFacingAndSized) {
   }
   const MeshData plane = MakePrimitive(MeshPrimitive::Plane);
   EXPECT_NEAR(plane.FootprintRadius(), std::sqrt(50.0f), 1e-4f);
+  // However finely it is cut, a plane covers the same ten units square, facing up.
+  for (const auto& [x, z] : {std::pair{1, 1}, std::pair{8, 1}, std::pair{2, 4}, std::pair{0, 3}}) {
+    SCOPED_TRACE(testing::Message() << x << " x " << z);
+    const MeshData cut = MakePlane(x, z);
+    EXPECT_EQ(cut.indices.size(), 6u * static_cast<std::size_t>(std::max(x, 1) * z));
+    Vec3 low(1e9f), high(-1e9f);
+    float area = 0.0f;
+    for (std::size_t i = 0; i < cut.indices.size(); i += 3) {
+      const auto& a = cut.vertices[cut.indices[i]];
+      const auto& b = cut.vertices[cut.indices[i + 1]];
+      const auto& d = cut.vertices[cut.indices[i + 2]];
+      const Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+      EXPECT_GT(face.y, 0.0f) << "triangle " << i / 3 << " faces down";
+      area += 0.5f * glm::length(face);
+      for (const auto* v : {&a, &b, &d}) {
+        low = glm::min(low, v->position);
+        high = glm::max(high, v->position);
+      }
+    }
+    EXPECT_NEAR(area, 100.0f, 1e-3f);
+    EXPECT_EQ(low, Vec3(-5, 0, -5));
+    EXPECT_EQ(high, Vec3(5, 0, 5));
+  }
 }
 
 TEST(MeshTest, MeshFileReadsFacesAndNamesTheBadLine) {

@@ -100,6 +100,32 @@ TEST(RendererTest, ManyObjectsStayWithinAFewInstancedDrawCalls) {
   EXPECT_GT(stats.particles, 0);
 }
 
+// A plane is cut into cells only as far as its size needs: a level's ground keeps the grid its
+// per-vertex light and fog follow, a small patch or a long thin lane costs a few triangles.
+TEST(RendererTest, PlanesAreCutIntoAsManyCellsAsTheirSizeNeeds) {
+  struct Case {
+    Vec3 scale;
+    int triangles;
+  };
+  const Case cases[] = {{{0.1f, 1, 0.1f}, 2},      // one unit square
+                        {{0.5f, 1, 0.5f}, 2},      // five units: one cell
+                        {{0.6f, 1, 0.6f}, 8},      // six units: 2 x 2
+                        {{12.0f, 1, 0.022f}, 16},  // a lane 120 units long: 8 x 1
+                        {{-4.0f, 1, 4.0f}, 128},   // a 40-unit ground, mirrored: 8 x 8
+                        {{30.0f, 1, 30.0f}, 128}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale.x << " x " << c.scale.z);
+    RenderFixture f(270, 480);
+    Scene& scene = f.test.NewScene();
+    f.AddCamera(scene, Vec3(0, 10, -30));
+    SceneObject& plane = scene.CreateObject("Ground");
+    plane.GetTransform().SetLocalScale(c.scale);
+    plane.AddComponent<MeshRenderer>().primitive = MeshPrimitive::Plane;
+    f.Frame();
+    EXPECT_EQ(f.renderer->LastFrameStats().triangles, c.triangles);
+  }
+}
+
 // Every list the renderer fills and every GPU buffer it writes persists: once a scene's frame has
 // been drawn, drawing it again, with the camera moved and a text changed, allocates nothing.
 TEST(RendererTest, ASteadyFrameAllocatesNothing) {

@@ -1,5 +1,7 @@
 #include "platform/render/gl/MeshCache.h"
 
+#include <cmath>
+
 #include "platform/core/AssetError.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
@@ -11,7 +13,21 @@ MeshCache::MeshCache(std::filesystem::path assetsDir) : assetsDir_(std::move(ass
 
 MeshCache::~MeshCache() = default;
 
-GpuMesh& MeshCache::For(const MeshRenderer& renderer) {
+int MeshCache::PlaneCells(float length) {
+  int cells = 1;
+  while (cells < 8 && std::abs(length) > kPlaneCell * static_cast<float>(cells)) cells *= 2;
+  return cells;
+}
+
+GpuMesh& MeshCache::For(const MeshRenderer& renderer, Vec3 worldScale) {
+  if (renderer.primitive == MeshPrimitive::Plane) {
+    // The plane is ten units square before its scale.
+    const std::pair<int, int> cells(PlaneCells(10.0f * worldScale.x),
+                                    PlaneCells(10.0f * worldScale.z));
+    auto& slot = planes_[cells];
+    if (!slot) slot = std::make_unique<GpuMesh>(MakePlane(cells.first, cells.second));
+    return *slot;
+  }
   if (renderer.primitive != MeshPrimitive::Mesh) {
     auto& slot = primitives_[renderer.primitive];
     if (!slot) slot = std::make_unique<GpuMesh>(MakePrimitive(renderer.primitive));
@@ -31,16 +47,12 @@ GpuMesh& MeshCache::For(const MeshRenderer& renderer) {
 }
 
 void MeshCache::DrawOrder(std::vector<GpuMesh*>& meshes) {
-  // Near to far within a shape and the ground plane last, so hidden pixels fail the depth test
-  // before they are shaded.
+  // Near to far within a shape and the planes (the ground) last, so hidden pixels fail the depth
+  // test before they are shaded.
   meshes.clear();
-  for (auto& [kind, mesh] : primitives_) {
-    if (kind != MeshPrimitive::Plane) meshes.push_back(mesh.get());
-  }
+  for (auto& [kind, mesh] : primitives_) meshes.push_back(mesh.get());
   for (auto& [name, mesh] : files_) meshes.push_back(mesh.get());
-  if (auto plane = primitives_.find(MeshPrimitive::Plane); plane != primitives_.end()) {
-    meshes.push_back(plane->second.get());
-  }
+  for (auto& [cells, mesh] : planes_) meshes.push_back(mesh.get());
 }
 
 void MeshCache::ClearInstances() {
@@ -49,6 +61,10 @@ void MeshCache::ClearInstances() {
     mesh->transparent.clear();
   }
   for (auto& [name, mesh] : files_) {
+    mesh->opaque.clear();
+    mesh->transparent.clear();
+  }
+  for (auto& [cells, mesh] : planes_) {
     mesh->opaque.clear();
     mesh->transparent.clear();
   }

@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GpuMesh.h"
 
@@ -20,19 +22,28 @@ class MeshCache {
   MeshCache(const MeshCache&) = delete;
   MeshCache& operator=(const MeshCache&) = delete;
 
-  /// The mesh `renderer` draws; throws AssetError naming the scene, the object and the field when
-  /// its mesh name is refused, and the file's own error when it cannot be read.
-  GpuMesh& For(const MeshRenderer& renderer);
+  /// The mesh `renderer` draws at `worldScale` (its scale in the world): a plane is cut into
+  /// cells no wider than kPlaneCell along each side, in powers of two up to 8, so that its
+  /// per-vertex light and fog follow the view where it is large and a small one costs two
+  /// triangles. Throws AssetError naming the scene, the object and the field when its mesh name
+  /// is refused, and the file's own error when it cannot be read.
+  GpuMesh& For(const MeshRenderer& renderer, Vec3 worldScale);
   /// Every mesh made so far, into `out`, in the order the scene is drawn: the shapes, then the
-  /// mesh files, the ground plane last.
+  /// mesh files, the planes (the ground) last.
   void DrawOrder(std::vector<GpuMesh*>& out);
   /// Empties every mesh's instance lists, keeping their capacity.
   void ClearInstances();
+
+  /// The widest a plane's cell may be, scene units: a level's 40-unit ground has 8 x 8.
+  static constexpr float kPlaneCell = 5.0f;
+  /// The cells along a plane's side `length` scene units long.
+  static int PlaneCells(float length);
 
  private:
   std::filesystem::path assetsDir_;
   std::map<MeshPrimitive, std::unique_ptr<GpuMesh>> primitives_;
   std::map<std::string, std::unique_ptr<GpuMesh>> files_;
+  std::map<std::pair<int, int>, std::unique_ptr<GpuMesh>> planes_;  ///< by cells along x and z
 };
 
 }  // namespace rl::gl

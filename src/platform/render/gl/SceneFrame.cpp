@@ -125,14 +125,14 @@ void SceneFrame::Collect(Scene& scene, const Camera& camera, MeshCache& meshes,
     const TypeInfo& type = b->GetType();
     if (type.IsA(MeshRenderer::StaticType())) {
       auto& r = static_cast<MeshRenderer&>(*b);
-      GpuMesh& mesh = meshes.For(r);
       const Transform& t = r.GetTransform();
+      const Vec3 scale = t.LossyScale();
+      GpuMesh& mesh = meshes.For(r, scale);
       MeshInstance instance;
       instance.model = t.LocalToWorld();
       instance.lit = ToVec4(r.material.LitColor());
       const Color* shade = r.material.ShadeColor();
       instance.shade = shade ? Vec4(shade->r, shade->g, shade->b, 1.0f) : Vec4(0.0f);
-      const Vec3 scale = t.LossyScale();
       const float reach =
           mesh.boundingRadius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
       if (!SphereVisible(Vec3(instance.model[3]), reach)) {
