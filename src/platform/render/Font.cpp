@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -82,6 +81,9 @@ struct FaceCloser {
 constexpr int kOversampleX = 2;
 /// Empty texels around each glyph, so that filtering never reaches a neighbour.
 constexpr int kPadding = 2;
+/// The tallest atlas: the least every GL ES 3 device can hold; the whole Latin-1 set of the
+/// shipped font at its baked size needs a fraction of it.
+constexpr int kMaxAtlasHeight = 2048;  // texels
 
 /// Averages each texel of a `width` x `height` block with the kOversampleX - 1 texels before it
 /// in its row (the block's last column starts empty and takes the spill).
@@ -100,77 +102,96 @@ void BoxFilterRows(std::uint8_t* pixels, int width, int height, int pitch) {
 
 }  // namespace
 
+/// Everything FreeType needs to rasterise a glyph later: the face is read from `bytes` for as
+/// long as it is open, and closed before its library.
+struct Font::Reader {
+  std::string file;
+  std::vector<unsigned char> bytes;
+  std::unique_ptr<FT_LibraryRec_, LibraryCloser> library;
+  std::unique_ptr<FT_FaceRec_, FaceCloser> face;
+
+  [[noreturn]] void Fail(const std::string& what) const { throw AssetError(file, "", "", what); }
+
+  /// The unscaled, unhinted outline of glyph `index`, in the face's glyph slot until the next
+  /// load: the atlas scales outlines itself, to a fraction of a pixel.
+  FT_Outline& Load(FT_UInt index, std::uint32_t codepoint) const {
+    if (const FT_Error e = FT_Load_Glyph(face.get(), index, FT_LOAD_NO_SCALE)) {
+      Fail(GlyphName(codepoint) + ": " + FreeTypeProblem(e));
+    }
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+      Fail(GlyphName(codepoint) + " is not an outline");
+    }
+    return face->glyph->outline;
+  }
+
+  static std::string GlyphName(std::uint32_t codepoint) {
+    char text[32];
+    std::snprintf(text, sizeof text, "the glyph of U+%04X", static_cast<unsigned>(codepoint));
+    return text;
+  }
+};
+
 Font::Font(const std::filesystem::path& file, float bakedPixelHeight)
-    : bakedHeight_(bakedPixelHeight) {
-  const std::string name = file.string();
-  const auto fail = [&](const std::string& what) { throw AssetError(name, "", "", what); };
+    : reader_(std::make_unique<Reader>()), bakedHeight_(bakedPixelHeight) {
+  Reader& reader = *reader_;
+  reader.file = file.string();
   std::ifstream in(file, std::ios::binary);
-  if (!in) fail("cannot open the font file");
-  // FreeType reads the face from these bytes for as long as the face is open.
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  if (data.empty()) fail("the font file is empty");
+  if (!in) reader.Fail("cannot open the font file");
+  // In one read: through stream iterators, a byte at a time, this took milliseconds.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) reader.Fail("cannot read the font file");
+  if (size == 0) reader.Fail("the font file is empty");
+  reader.bytes.resize(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(reader.bytes.data()), size)) {
+    reader.Fail("cannot read the font file");
+  }
   FT_Library rawLibrary = nullptr;
   if (const FT_Error e = FT_Init_FreeType(&rawLibrary)) {
-    fail(std::string("cannot start the font reader: ") + FreeTypeProblem(e));
+    reader.Fail(std::string("cannot start the font reader: ") + FreeTypeProblem(e));
   }
-  const std::unique_ptr<FT_LibraryRec_, LibraryCloser> library(rawLibrary);
+  reader.library.reset(rawLibrary);
   FT_Face rawFace = nullptr;
-  if (const FT_Error e = FT_New_Memory_Face(library.get(), data.data(),
-                                            static_cast<FT_Long>(data.size()), 0, &rawFace)) {
-    fail(std::string("not a readable font: ") + FreeTypeProblem(e));
+  if (const FT_Error e =
+          FT_New_Memory_Face(reader.library.get(), reader.bytes.data(),
+                             static_cast<FT_Long>(reader.bytes.size()), 0, &rawFace)) {
+    reader.Fail(std::string("not a readable font: ") + FreeTypeProblem(e));
   }
-  const std::unique_ptr<FT_FaceRec_, FaceCloser> face(rawFace);
+  reader.face.reset(rawFace);
+  FT_Face face = rawFace;
   // Every build reads TrueType alone (the browser's FreeType has no other driver).
-  const std::string format = FT_Get_Font_Format(face.get());
-  if (format != "TrueType") fail("not a TrueType font (" + format + ")");
+  const std::string format = FT_Get_Font_Format(face);
+  if (format != "TrueType") reader.Fail("not a TrueType font (" + format + ")");
 
   // A pixel height spans the ascender to the descender, not the em square.
   const int unitHeight = face->ascender - face->descender;  // font units
-  if (unitHeight <= 0) fail("the font's ascender and descender give it no height");
+  if (unitHeight <= 0) reader.Fail("the font's ascender and descender give it no height");
   const float unitsToHeights = 1.0f / static_cast<float>(unitHeight);
   ascent_ = static_cast<float>(face->ascender) * unitsToHeights;
   descent_ = static_cast<float>(-face->descender) * unitsToHeights;
-  const float scale = bakedHeight_ * unitsToHeights;  // atlas pixels per font unit
-  const float scaleX = scale * static_cast<float>(kOversampleX);
+  scale_ = bakedHeight_ * unitsToHeights;
+  const float scaleX = scale_ * static_cast<float>(kOversampleX);
 
-  // Unscaled, unhinted outlines: the atlas scales them itself, to a fraction of a pixel.
-  const auto glyphOf = [](std::uint32_t codepoint) {
-    char text[32];
-    std::snprintf(text, sizeof text, "the glyph of U+%04X", static_cast<unsigned>(codepoint));
-    return std::string(text);
-  };
-  const auto load = [&](FT_UInt index, std::uint32_t codepoint) -> FT_Outline& {
-    if (const FT_Error e = FT_Load_Glyph(face.get(), index, FT_LOAD_NO_SCALE)) {
-      fail(glyphOf(codepoint) + ": " + FreeTypeProblem(e));
-    }
-    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-      fail(glyphOf(codepoint) + " is not an outline");
-    }
-    return face->glyph->outline;
-  };
-
-  // Each distinct glyph once (characters the font lacks share its missing-glyph box).
-  struct Baked {
-    FT_UInt index = 0;
-    std::uint32_t codepoint = 0;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< outline box, oversampled atlas pixels, y down
-    float advance = 0.0f;                ///< atlas pixels
-  };
-  std::vector<Baked> baked;
-  std::vector<std::size_t> bakedOf(kCount);
+  // Each distinct glyph once (characters the font lacks share its missing-glyph box), measured
+  // and checked now, so that a broken glyph is an error when the font is read, not when a text
+  // first shows it.
+  glyphOfChar_.resize(kCount);
   for (std::uint32_t c = kFirst; c < kFirst + kCount; ++c) {
-    const FT_UInt index = FT_Get_Char_Index(face.get(), c);
-    const auto same =
-        std::find_if(baked.begin(), baked.end(), [&](const Baked& b) { return b.index == index; });
-    bakedOf[c - kFirst] = static_cast<std::size_t>(same - baked.begin());
-    if (same != baked.end()) continue;
-    Baked b;
-    b.index = index;
-    b.codepoint = c;
-    const FT_Outline& outline = load(index, c);
-    b.advance = scale * static_cast<float>(face->glyph->metrics.horiAdvance);
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    const auto same = std::find_if(glyphs_.begin(), glyphs_.end(),
+                                   [&](const Glyph& g) { return g.index == index; });
+    glyphOfChar_[c - kFirst] = static_cast<std::uint16_t>(same - glyphs_.begin());
+    if (same != glyphs_.end()) continue;
+    Glyph g;
+    g.index = index;
+    g.codepoint = c;
+    const FT_Outline& outline = reader.Load(index, c);
+    g.xadvance = scale_ * static_cast<float>(face->glyph->metrics.horiAdvance);
     if (outline.n_points > 0) {
+      if (const FT_Error e = FT_Outline_Check(&face->glyph->outline)) {
+        reader.Fail(Reader::GlyphName(c) + ": " + FreeTypeProblem(e));
+      }
       FT_BBox box;
       FT_Outline_Get_CBox(&outline, &box);
       // Far past any real glyph, and small enough for FreeType's 26.6 coordinates even where
@@ -178,105 +199,147 @@ Font::Font(const std::filesystem::path& file, float bakedPixelHeight)
       constexpr double kFarthest = 1e6;  // atlas pixels from the glyph's origin
       const double reach = std::max({std::abs(static_cast<double>(box.xMin) * scaleX),
                                      std::abs(static_cast<double>(box.xMax) * scaleX),
-                                     std::abs(static_cast<double>(box.yMin) * scale),
-                                     std::abs(static_cast<double>(box.yMax) * scale)});
-      if (reach > kFarthest) fail(glyphOf(c) + " reaches too far from its origin");
+                                     std::abs(static_cast<double>(box.yMin) * scale_),
+                                     std::abs(static_cast<double>(box.yMax) * scale_)});
+      if (reach > kFarthest) reader.Fail(Reader::GlyphName(c) + " reaches too far from its origin");
       const double width = std::ceil(static_cast<double>(box.xMax) * scaleX) -
                            std::floor(static_cast<double>(box.xMin) * scaleX);
-      const double height = std::ceil(static_cast<double>(box.yMax) * scale) -
-                            std::floor(static_cast<double>(box.yMin) * scale);
-      if (width + kPadding + kOversampleX > atlasWidth_ || height + kPadding > atlasHeight_) {
-        fail("the glyphs do not fit the atlas");
+      const double height = std::ceil(static_cast<double>(box.yMax) * scale_) -
+                            std::floor(static_cast<double>(box.yMin) * scale_);
+      if (width + kPadding + kOversampleX > atlasWidth_ || height + kPadding > kMaxAtlasHeight) {
+        reader.Fail("the glyphs do not fit the atlas");
       }
-      b.x0 = static_cast<int>(std::floor(static_cast<float>(box.xMin) * scaleX));
-      b.x1 = static_cast<int>(std::ceil(static_cast<float>(box.xMax) * scaleX));
-      b.y0 = static_cast<int>(std::floor(static_cast<float>(-box.yMax) * scale));
-      b.y1 = static_cast<int>(std::ceil(static_cast<float>(-box.yMin) * scale));
+      const int x0 = static_cast<int>(std::floor(static_cast<float>(box.xMin) * scaleX));
+      const int x1 = static_cast<int>(std::ceil(static_cast<float>(box.xMax) * scaleX));
+      const int y0 = static_cast<int>(std::floor(static_cast<float>(-box.yMax) * scale_));
+      const int y1 = static_cast<int>(std::ceil(static_cast<float>(-box.yMin) * scale_));
+      if (x1 > x0 && y1 > y0) {
+        g.outlineX0 = x0;
+        g.outlineY0 = y0;
+        // Until the glyph's place is known, x1 and y1 hold its size in texels: the outline's
+        // box and the box filter's extra column.
+        g.x1 = static_cast<std::uint16_t>(x1 - x0 + kOversampleX - 1);
+        g.y1 = static_cast<std::uint16_t>(y1 - y0);
+        // The box filter blurs by half an oversampled pixel; the offsets move it back.
+        constexpr float kFilterShift = -0.5f * (kOversampleX - 1) / kOversampleX;  // atlas px
+        g.xoff = static_cast<float>(x0) / kOversampleX + kFilterShift;
+        g.xoff2 = static_cast<float>(x0 + g.x1) / kOversampleX + kFilterShift;
+        g.yoff = static_cast<float>(y0);
+        g.yoff2 = static_cast<float>(y1);
+      }
     }
-    baked.push_back(b);
+    glyphs_.push_back(g);
   }
 
-  // One rectangle per drawn glyph, with a border of kPadding empty texels and the filter's
-  // extra column.
+  // Every glyph's place, packed now (rectangles only, no pixels) so that the atlas is only as
+  // tall as the whole set needs and a glyph rasterised later never moves one laid out before:
+  // one rectangle per drawn glyph, with a border of kPadding empty texels.
   std::vector<stbrp_rect> rects;
-  for (std::size_t i = 0; i < baked.size(); ++i) {
-    const Baked& b = baked[i];
-    if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+  for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+    const Glyph& g = glyphs_[i];
+    if (g.x1 == 0 || g.y1 == 0) continue;
     stbrp_rect r{};
     r.id = static_cast<int>(i);
-    r.w = b.x1 - b.x0 + kPadding + kOversampleX - 1;
-    r.h = b.y1 - b.y0 + kPadding;
+    r.w = g.x1 + kPadding;
+    r.h = g.y1 + kPadding;
     rects.push_back(r);
   }
   std::vector<stbrp_node> nodes(static_cast<std::size_t>(atlasWidth_ - kPadding));
   stbrp_context packer;
-  stbrp_init_target(&packer, atlasWidth_ - kPadding, atlasHeight_ - kPadding, nodes.data(),
+  stbrp_init_target(&packer, atlasWidth_ - kPadding, kMaxAtlasHeight - kPadding, nodes.data(),
                     static_cast<int>(nodes.size()));
   if (!rects.empty() && !stbrp_pack_rects(&packer, rects.data(), static_cast<int>(rects.size()))) {
-    fail("the glyphs do not fit the atlas");
+    reader.Fail("the glyphs do not fit the atlas");
   }
-
-  atlas_.assign(static_cast<std::size_t>(atlasWidth_ * atlasHeight_), 0);
-  std::vector<Glyph> bakedGlyphs(baked.size(), Glyph{0, 0, 0, 0, 0, 0, 0, 0, 0});
-  for (std::size_t i = 0; i < baked.size(); ++i) bakedGlyphs[i].xadvance = baked[i].advance;
-  // The box filter below blurs by half an oversampled pixel; the offsets move it back.
-  constexpr float kFilterShift = -0.5f * (kOversampleX - 1) / kOversampleX;  // atlas pixels
+  atlasHeight_ = 1;
   for (const stbrp_rect& r : rects) {
-    const Baked& b = baked[static_cast<std::size_t>(r.id)];
-    const int x = r.x + kPadding, y = r.y + kPadding;
-    const int w = r.w - kPadding, h = r.h - kPadding;
-    FT_Outline& outline = load(b.index, b.codepoint);
-    // Font units to 26.6 oversampled pixels, the box's top left corner at the bitmap's origin.
-    FT_Matrix toPixels{std::lround(scaleX * 64.0f * 65536.0f), 0, 0,
-                       std::lround(scale * 64.0f * 65536.0f)};
-    FT_Outline_Transform(&outline, &toPixels);
-    FT_Outline_Translate(&outline, -b.x0 * 64, b.y1 * 64);
-    FT_Bitmap target{};
-    target.rows = static_cast<unsigned>(h);
-    target.width = static_cast<unsigned>(b.x1 - b.x0);
-    target.pitch = atlasWidth_;
-    target.buffer = &atlas_[static_cast<std::size_t>(y * atlasWidth_ + x)];
-    target.num_grays = 256;
-    target.pixel_mode = FT_PIXEL_MODE_GRAY;
-    if (const FT_Error e = FT_Outline_Get_Bitmap(library.get(), &outline, &target)) {
-      fail(std::string("cannot draw a glyph: ") + FreeTypeProblem(e));
-    }
-    BoxFilterRows(target.buffer, w, h, atlasWidth_);
-    Glyph& g = bakedGlyphs[static_cast<std::size_t>(r.id)];
-    g.x0 = static_cast<std::uint16_t>(x);
-    g.y0 = static_cast<std::uint16_t>(y);
-    g.x1 = static_cast<std::uint16_t>(x + w);
-    g.y1 = static_cast<std::uint16_t>(y + h);
-    g.xoff = static_cast<float>(b.x0) / kOversampleX + kFilterShift;
-    g.xoff2 = static_cast<float>(b.x0 + w) / kOversampleX + kFilterShift;
-    g.yoff = static_cast<float>(b.y0);
-    g.yoff2 = static_cast<float>(b.y0 + h);
+    Glyph& g = glyphs_[static_cast<std::size_t>(r.id)];
+    g.x0 = static_cast<std::uint16_t>(r.x + kPadding);
+    g.y0 = static_cast<std::uint16_t>(r.y + kPadding);
+    g.x1 = static_cast<std::uint16_t>(g.x0 + g.x1);
+    g.y1 = static_cast<std::uint16_t>(g.y0 + g.y1);
+    atlasHeight_ = std::max(atlasHeight_, g.y1 + kPadding);
   }
-  glyphs_.reserve(kCount);
-  for (std::size_t slot : bakedOf) glyphs_.push_back(bakedGlyphs[slot]);
+  atlas_.assign(static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_), 0);
+  changed_ = RowSpan{0, atlasHeight_};
 }
 
-const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
+Font::~Font() = default;
+Font::Font(Font&&) noexcept = default;
+Font& Font::operator=(Font&&) noexcept = default;
+
+void Font::Bake(Glyph& g) {
+  g.baked = true;
+  if (g.x1 <= g.x0 || g.y1 <= g.y0) return;
+  const Reader& reader = *reader_;
+  FT_Outline& outline = reader.Load(g.index, g.codepoint);
+  // Font units to 26.6 oversampled pixels, the box's top left corner at the bitmap's origin.
+  const float scaleX = scale_ * static_cast<float>(kOversampleX);
+  FT_Matrix toPixels{std::lround(scaleX * 64.0f * 65536.0f), 0, 0,
+                     std::lround(scale_ * 64.0f * 65536.0f)};
+  FT_Outline_Transform(&outline, &toPixels);
+  const int w = g.x1 - g.x0, h = g.y1 - g.y0;
+  FT_Outline_Translate(&outline, -g.outlineX0 * 64, (g.outlineY0 + h) * 64);
+  FT_Bitmap target{};
+  target.rows = static_cast<unsigned>(h);
+  // The filter's extra column stays empty for the box filter to spill into.
+  target.width = static_cast<unsigned>(w - (kOversampleX - 1));
+  target.pitch = atlasWidth_;
+  target.buffer =
+      &atlas_[static_cast<std::size_t>(g.y0) * static_cast<std::size_t>(atlasWidth_) + g.x0];
+  target.num_grays = 256;
+  target.pixel_mode = FT_PIXEL_MODE_GRAY;
+  if (const FT_Error e = FT_Outline_Get_Bitmap(reader.library.get(), &outline, &target)) {
+    reader.Fail("cannot draw " + Reader::GlyphName(g.codepoint) + ": " + FreeTypeProblem(e));
+  }
+  BoxFilterRows(target.buffer, w, h, atlasWidth_);
+  if (changed_.Empty()) {
+    changed_ = RowSpan{g.y0, g.y1};
+  } else {
+    changed_.first = std::min<int>(changed_.first, g.y0);
+    changed_.end = std::max<int>(changed_.end, g.y1);
+  }
+}
+
+Font::RowSpan Font::TakeChangedRows() {
+  const RowSpan span = changed_;
+  changed_ = RowSpan{};
+  return span;
+}
+
+bool Font::BakeNextGlyphs(int count) {
+  for (; nextToBake_ < glyphs_.size() && count > 0; ++nextToBake_) {
+    Glyph& g = glyphs_[nextToBake_];
+    if (g.baked) continue;
+    Bake(g);
+    --count;
+  }
+  while (nextToBake_ < glyphs_.size() && glyphs_[nextToBake_].baked) ++nextToBake_;
+  return nextToBake_ < glyphs_.size();
+}
+
+std::size_t Font::GlyphOf(std::uint32_t codepoint) const {
   if (codepoint < kFirst || codepoint >= kFirst + kCount) codepoint = '?';
-  return glyphs_[codepoint - kFirst];
+  return glyphOfChar_[codepoint - kFirst];
 }
 
 float Font::MeasureWidth(std::string_view utf8, float pixelHeight) const {
   const float scale = pixelHeight / bakedHeight_;
   float width = 0.0f;
-  for (std::size_t i = 0; i < utf8.size();) width += Find(NextCodepoint(utf8, i)).xadvance;
+  for (std::size_t i = 0; i < utf8.size();)
+    width += glyphs_[GlyphOf(NextCodepoint(utf8, i))].xadvance;
   return width * scale;
 }
 
-void Font::Layout(std::string_view utf8, float pixelHeight, Vec2 origin,
-                  std::vector<Quad>& quads) const {
+void Font::Layout(std::string_view utf8, float pixelHeight, Vec2 origin, std::vector<Quad>& quads) {
   const float scale = pixelHeight / bakedHeight_;
   quads.clear();
   float pen = 0.0f;
   const float iw = 1.0f / static_cast<float>(atlasWidth_);
   const float ih = 1.0f / static_cast<float>(atlasHeight_);
   for (std::size_t i = 0; i < utf8.size();) {
-    const Glyph& g = Find(NextCodepoint(utf8, i));
+    Glyph& g = glyphs_[GlyphOf(NextCodepoint(utf8, i))];
+    if (!g.baked) Bake(g);
     if (g.x1 > g.x0 && g.y1 > g.y0) {
       Quad q;
       // The atlas offsets grow downwards; screen pixels grow upwards.

@@ -307,7 +307,7 @@ TEST(MeshTest, MeshFileRefusesMoreThanItsLimits) {
 }
 
 TEST(FontTest, LaysOutTextAtAnySize) {
-  const Font font(std::filesystem::path(RL_ASSETS_DIR) / "fonts/DejaVuSans-Bold.ttf");
+  Font font(std::filesystem::path(RL_ASSETS_DIR) / "fonts/DejaVuSans-Bold.ttf");
   const float small = font.MeasureWidth("Level 12", 20.0f);
   EXPECT_GT(small, 40.0f);
   EXPECT_NEAR(font.MeasureWidth("Level 12", 40.0f), small * 2.0f, 1e-3f);
@@ -321,6 +321,88 @@ TEST(FontTest, LaysOutTextAtAnySize) {
   EXPECT_EQ(font.MeasureWidth("\xE2\x82\xAC", 20.0f), font.MeasureWidth("?", 20.0f));
   EXPECT_EQ(font.MeasureWidth("\xC3\xA9", 20.0f), font.MeasureWidth("\xC3\xA9", 20.0f));
   EXPECT_THROW(Font(std::filesystem::path(RL_TEST_DATA_DIR) / "scenes/Golden.json"), AssetError);
+}
+
+// Glyphs are rasterised when text first needs them, each into a place that was fixed when the
+// font was read: text laid out before never moves, the order glyphs come in changes no texel,
+// and no two glyphs come close enough for filtering to mix them.
+TEST(FontTest, RasterisesEachGlyphWhenFirstNeededInAPlaceThatNeverMoves) {
+  const std::filesystem::path file =
+      std::filesystem::path(RL_ASSETS_DIR) / "fonts/DejaVuSans-Bold.ttf";
+  Font font(file);
+  const int width = font.AtlasWidth(), height = font.AtlasHeight();
+  const Font::RowSpan all = font.TakeChangedRows();
+  EXPECT_EQ(all.first, 0);
+  EXPECT_EQ(all.end, height) << "a new atlas is new in every row";
+  EXPECT_TRUE(font.TakeChangedRows().Empty());
+  const auto inked = [](const Font& f) {
+    return std::count_if(f.AtlasPixels().begin(), f.AtlasPixels().end(),
+                         [](std::uint8_t texel) { return texel > 0; });
+  };
+  EXPECT_EQ(inked(font), 0) << "nothing is rasterised before text needs it";
+
+  std::vector<Font::Quad> first;
+  font.Layout("W", 40.0f, Vec2(10, 100), first);
+  ASSERT_EQ(first.size(), 1u);
+  const Font::RowSpan rows = font.TakeChangedRows();
+  // The glyph's texels, v down: uvMax.y is its top row.
+  const int top = static_cast<int>(std::lround(first[0].uvMax.y * height));
+  const int bottom = static_cast<int>(std::lround(first[0].uvMin.y * height));
+  EXPECT_EQ(rows.first, top);
+  EXPECT_EQ(rows.end, bottom);
+  const long inkOfW = inked(font);
+  EXPECT_GT(inkOfW, 100);
+  font.Layout("WW", 40.0f, Vec2(10, 100), first);
+  EXPECT_TRUE(font.TakeChangedRows().Empty()) << "a glyph is rasterised once";
+  EXPECT_EQ(inked(font), inkOfW);
+
+  int calls = 0;
+  while (font.BakeNextGlyphs(16)) ASSERT_LT(++calls, 20);
+  std::vector<Font::Quad> again;
+  font.Layout("W", 40.0f, Vec2(10, 100), again);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].uvMin, first[0].uvMin);
+  EXPECT_EQ(again[0].uvMax, first[0].uvMax);
+  EXPECT_EQ(again[0].min, first[0].min);
+  Font inOrder(file);
+  EXPECT_FALSE(inOrder.BakeNextGlyphs(1000));
+  EXPECT_EQ(inOrder.AtlasPixels(), font.AtlasPixels())
+      << "the order glyphs come in changes nothing";
+
+  // Every Latin-1 character's texels, a texel's gap at least between any two distinct glyphs.
+  std::string latin1;
+  for (unsigned c = 0x21; c <= 0xFF; ++c) {
+    if (c < 0x80) {
+      latin1 += static_cast<char>(c);
+    } else {
+      latin1 += static_cast<char>(0xC0 | (c >> 6));
+      latin1 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  std::vector<Font::Quad> quads;
+  font.Layout(latin1, 40.0f, Vec2(0), quads);
+  ASSERT_GT(quads.size(), 180u);
+  struct Texels {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Texels> boxes;
+  for (const Font::Quad& q : quads) {
+    const Texels t{static_cast<int>(std::lround(q.uvMin.x * width)),
+                   static_cast<int>(std::lround(q.uvMax.y * height)),
+                   static_cast<int>(std::lround(q.uvMax.x * width)),
+                   static_cast<int>(std::lround(q.uvMin.y * height))};
+    ASSERT_TRUE(t.x0 >= 1 && t.y0 >= 1 && t.x1 < width && t.y1 < height) << "inside, with a border";
+    boxes.push_back(t);
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Texels& a = boxes[i];
+      const Texels& b = boxes[j];
+      if (a.x0 == b.x0 && a.y0 == b.y0) continue;  // one glyph for two characters
+      EXPECT_TRUE(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0)
+          << "glyphs " << i << " and " << j << " touch";
+    }
+  }
 }
 
 TEST(FontTest, RefusesADamagedFontNamingTheFileAndTheProblem) {

@@ -272,6 +272,37 @@ TEST(RendererTest, TextShadowFollowsItsLabelAndTheLabelItsRectangle) {
   EXPECT_EQ(faded.shadow, 0) << "a label faded out leaves no shadow behind";
 }
 
+// Glyphs reach the font's texture when a text first needs them: a text changed to characters
+// no frame has shown yet looks as it does when it is the first thing a renderer draws.
+TEST(RendererTest, TextOfCharactersNotShownBeforeIsDrawnInItsFirstFrame) {
+  const auto label = [](RenderFixture& f, const char* words) -> Text& {
+    Scene& scene = f.test.NewScene();  // no camera: a black background and the interface
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& object = scene.CreateObject("Label", &canvas);
+    object.AddComponent<RectTransform>().size = Vec2(1000, 300);
+    Text& text = object.AddComponent<Text>();
+    text.text = words;
+    text.fontSize = 160.0f;
+    return text;
+  };
+  RgbaImage later;
+  {
+    RenderFixture f(270, 480);
+    Text& text = label(f, "HI");
+    f.Frame();
+    text.text = "WAX";
+    later = f.Frame();
+  }
+  RenderFixture f(270, 480);
+  label(f, "WAX");
+  const RgbaImage first = f.Frame();
+  int lit = 0;
+  for (std::size_t i = 0; i < first.pixels.size(); i += 4) lit += first.pixels[i] > 128 ? 1 : 0;
+  EXPECT_GT(lit, 500);
+  EXPECT_EQ(later.pixels, first.pixels);
+}
+
 TEST(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
   RenderFixture f(270, 480);
   Scene& scene = f.test.NewScene();

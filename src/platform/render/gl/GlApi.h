@@ -71,6 +71,7 @@ namespace rl::gl {
   X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                                     \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                         \
+  X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                   \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                   \
   X(PFNGLUNIFORM1FPROC, glUniform1f)                                           \
   X(PFNGLUNIFORM1IPROC, glUniform1i)                                           \

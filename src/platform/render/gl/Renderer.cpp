@@ -53,10 +53,13 @@ void Renderer::OnRender(Scene* scene) {
 
 void Renderer::Render(Scene* scene) {
   DrawFrame(scene);
-  // The first frame builds only the programs it draws with, so that it costs what it shows; each
-  // later one builds one more (a few milliseconds each on a software renderer), so that what
-  // comes next (the level behind the loading screen) finds them ready.
-  if (framesDrawn_++ > 0 && !scene_->BuildNextProgram()) ui_->BuildNextProgram();
+  // The first frame builds only the programs and glyphs it draws with, so that it costs what it
+  // shows; each later one builds one more program (a few milliseconds each on a software
+  // renderer), then rasterises a few more glyphs, so that what comes next (the level behind the
+  // loading screen) finds them ready.
+  if (framesDrawn_++ > 0 && !scene_->BuildNextProgram() && !ui_->BuildNextProgram()) {
+    ui_->BakeNextGlyphs();
+  }
 }
 
 void Renderer::DrawFrame(Scene* scene) {

@@ -17,9 +17,6 @@ UiPass::UiPass(const std::filesystem::path& fontFile, const std::string& header)
       quad_({0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1}) {
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.AtlasWidth(), font_.AtlasHeight(), 0, GL_RED,
-               GL_UNSIGNED_BYTE, font_.AtlasPixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -128,6 +125,29 @@ std::optional<Vec4> UiPass::TakeBackdrop(int width, int height) {
   return Vec4(Vec3(q.color), 1.0f);
 }
 
+void UiPass::UploadAtlas() {
+  const Font::RowSpan rows = font_.TakeChangedRows();
+  if (rows.Empty()) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int width = font_.AtlasWidth();
+  if (!atlasUploaded_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, font_.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.AtlasPixels().data());
+    atlasUploaded_ = true;
+    return;
+  }
+  const std::uint8_t* first =
+      font_.AtlasPixels().data() + static_cast<std::size_t>(rows.first) * width;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, width, rows.end - rows.first, GL_RED,
+                  GL_UNSIGNED_BYTE, first);
+}
+
+bool UiPass::BakeNextGlyphs() {
+  // About a millisecond of a frame on one core.
+  constexpr int kGlyphsPerFrame = 32;
+  return font_.BakeNextGlyphs(kGlyphsPerFrame);
+}
+
 bool UiPass::BuildNextProgram() {
   if (program_.Built()) return false;
   program_.Build();
@@ -146,6 +166,7 @@ void UiPass::Draw(int width, int height, const FrameVertexBuffer& buffer, Render
   glUniform1i(program_.At("u_atlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  UploadAtlas();
   glBindVertexArray(quad_.VertexArray());
   glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
   InstanceAttributes(1, 4, sizeof(Instance), offset_ + first_ * sizeof(Instance));

@@ -45,6 +45,9 @@ class UiPass {
 
   /// Builds the program if no frame has drawn with it yet; false when it is built.
   bool BuildNextProgram();
+  /// Rasterises a few of the glyphs no text has shown yet, for the next draw to upload; false
+  /// once the font has them all.
+  bool BakeNextGlyphs();
 
  private:
   /// One quad as the shader reads it.
@@ -64,11 +67,14 @@ class UiPass {
   };
   /// The glyphs of `item`, a text, kept in the `slot`-th layout.
   const std::vector<Font::Quad>& GlyphsOf(std::size_t slot, const UiDrawItem& item);
+  /// Brings the bound font texture up to date with the glyphs rasterised since the last draw.
+  void UploadAtlas();
 
   Font font_;
   LazyShaderProgram program_;  ///< built when first drawn with, or by BuildNextProgram
   CornerQuad quad_;            ///< corners 0..1
   unsigned fontTexture_ = 0;
+  bool atlasUploaded_ = false;  ///< the texture has storage: the first draw gives it the atlas
   // Kept from frame to frame for their capacity; the n-th text of a frame reuses the n-th
   // layout, so an unchanged interface lays out nothing.
   std::vector<UiDrawItem> items_;
