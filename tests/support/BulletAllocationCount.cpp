@@ -1,35 +1,15 @@
 #include "support/BulletAllocationCount.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
-#include <cstdlib>
+#include "platform/physics/BulletMemory.h"
 
 namespace rl::test {
-namespace {
-
-std::atomic<long> allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  ++allocations;
-  return std::malloc(size);
-}
-void Free(void* memory) {
-  std::free(memory);
-}
-
-}  // namespace
 
 CountBulletAllocations::CountBulletAllocations() {
-  btAlignedAllocSetCustom(CountedAlloc, Free);
-}
-
-CountBulletAllocations::~CountBulletAllocations() {
-  btAlignedAllocSetCustom(nullptr, nullptr);
+  BulletMemory::Install();
 }
 
 long BulletAllocationCount() {
-  return allocations.load();
+  return BulletMemory::HeapAllocations();
 }
 
 }  // namespace rl::test

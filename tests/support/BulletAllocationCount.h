@@ -2,18 +2,18 @@
 
 namespace rl::test {
 
-/// While one lives, Bullet allocates through a counter, by its allocator hook. Both the hook and
-/// Bullet's default use malloc, so memory allocated before or after may be freed either way. A
-/// program counts them by linking rl_bullet_allocation_count.
+/// Makes Bullet's memory come through the physics module's allocator (BulletMemory) from now on,
+/// as a physics world would, so that every block Bullet takes from the heap is counted, even
+/// before the first world is made. A program counts them by linking rl_bullet_allocation_count.
 class CountBulletAllocations {
  public:
   CountBulletAllocations();
-  ~CountBulletAllocations();
   CountBulletAllocations(const CountBulletAllocations&) = delete;
   CountBulletAllocations& operator=(const CountBulletAllocations&) = delete;
 };
 
-/// Bullet's allocations counted since the program started.
+/// Blocks Bullet's allocations took from the heap since the program started (blocks it freed and
+/// was handed again are not new ones).
 long BulletAllocationCount();
 
 }  // namespace rl::test

@@ -87,6 +87,7 @@ std::size_t SizeIndex(std::size_t size) {
 }  // namespace
 
 void* RoutineFramePool::Allocate(std::size_t size) {
+  if (!kPooled) return ::operator new(size);
   const std::size_t index = SizeIndex(size);
   Pool* pool = index < kBlockBytes.size() ? ThreadPool() : nullptr;
   return pool != nullptr ? pool->Take(index) : ::operator new(size);
@@ -94,7 +95,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
 
 void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
   const std::size_t index = SizeIndex(size);
-  if (index >= kBlockBytes.size()) {
+  if (!kPooled || index >= kBlockBytes.size()) {
     ::operator delete(frame);
     return;
   }

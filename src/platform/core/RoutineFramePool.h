@@ -11,6 +11,14 @@ namespace rl {
 /// until the thread ends: a routine is made and ended on the engine's thread.
 class RoutineFramePool {
  public:
+#if defined(__SANITIZE_ADDRESS__)
+  /// Under AddressSanitizer every frame comes from the heap, so that a routine touched after its
+  /// end is still caught.
+  static constexpr bool kPooled = false;
+#else
+  static constexpr bool kPooled = true;
+#endif
+
   static void* Allocate(std::size_t size);
   static void Free(void* frame, std::size_t size) noexcept;
 };

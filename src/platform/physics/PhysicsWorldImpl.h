@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsDetail.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -116,6 +117,10 @@ class PairCache final : public btHashedOverlappingPairCache {
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
+  /// Bullet's memory comes through BulletMemory before the first of its objects is made.
+  struct UseBulletMemory {
+    UseBulletMemory() { BulletMemory::Install(); }
+  } useBulletMemory;
   btDefaultCollisionConfiguration configuration;
   physics_detail::Dispatcher dispatcher{&configuration};
   physics_detail::PairCache pairs;
@@ -140,6 +145,15 @@ struct PhysicsWorld::Impl {
   static constexpr std::size_t kScratchLevels = 4;
   /// Contact points one pair reports at most from a manifold.
   static constexpr std::size_t kPointsPerPair = 4;
+  /// Bullet's blocks kept per registered body, of each size up to kContactBlockBytes, for the
+  /// contacts it will make.
+  static constexpr std::size_t kContactBlocksPerBody = 2;
+  static constexpr std::size_t kContactBlockBytes = 512;
+  /// What the solver's lists take for a body or a joint: a joint's rows (up to six) or a body.
+  static constexpr std::size_t kSolverBytesPerMember = 6 * sizeof(btSolverConstraint);
+  /// Bullet's blocks kept of each size the solver's lists pass through: its own lists of bodies,
+  /// rows, friction and their orders, and the islands' lists, grow side by side.
+  static constexpr std::size_t kSolverBlocksPerSize = 8;
 
   Impl() {
     for (std::size_t level = 0; level < kScratchLevels; ++level) {

@@ -1,9 +1,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -106,6 +108,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
   pendingBodies_.reserve(bodies_.capacity());
   flushingBodies_.reserve(bodies_.capacity());
   impl_->order.reserve(bodies_.capacity());
+  KeepBulletRoom();
   body.MarkForBuild();
   // Colliders below that now belong to this body rather than to one further up, or to none.
   for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>()) {
@@ -153,6 +156,22 @@ void PhysicsWorld::Register(Joint& joint) {
   joint.slot_ = std::uint32_t(joints_.size());
   joints_.push_back(&joint);
   jointsPending_ = true;
+  KeepBulletRoom();
+}
+
+void PhysicsWorld::KeepBulletRoom() {
+  // Bullet's first need of these would otherwise fall in the step in which people go limp
+  // together. Each pair a body joins gets a contact algorithm with small lists of its own
+  // (children, manifolds, the pairs of two compounds).
+  for (std::size_t size = 16; size <= Impl::kContactBlockBytes; size *= 2) {
+    BulletMemory::Keep(size, Impl::kContactBlocksPerBody * BodyCount());
+  }
+  // The solver's lists double on their way to holding every body and joint that move together.
+  const std::size_t members = BodyCount() + (joints_.size() - jointHoles_);
+  const std::size_t largest = std::bit_ceil(members * Impl::kSolverBytesPerMember);
+  for (std::size_t size = Impl::kContactBlockBytes * 2; size <= largest; size *= 2) {
+    BulletMemory::Keep(size, Impl::kSolverBlocksPerSize);
+  }
 }
 
 void PhysicsWorld::Unregister(Joint& joint) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/RoutineFramePool.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateRef.h"
 #include "support/CountingAllocator.h"
@@ -94,9 +95,12 @@ TEST(CopyReserve, AReadyCopyEntersFreshAtItsPoseAndCostsItsFramesNoAllocation) {
     EXPECT_EQ(effect->positionAtCreation, at);
     EXPECT_EQ(effect->part.Get(), copy->FindChild("Part"));
     EXPECT_EQ(copy->GetScene(), &scene);
-    // Its frames, up to and including its removal by its own routine.
+    // Its frames, up to and including its removal by its own routine (whose frame comes from the
+    // heap in sanitizer builds).
     t.Frames(8);
-    EXPECT_EQ(AllocationCount() - before, 0);
+    if (RoutineFramePool::kPooled) {
+      EXPECT_EQ(AllocationCount() - before, 0);
+    }
     EXPECT_FALSE(alive) << "removed after its 0.1 s";
     EXPECT_EQ(Effect::destroyed, 2 * (round + 1)) << "the root's and the part's OnDestroy";
   }

@@ -70,8 +70,11 @@ TEST_F(PhysicsTest, StepsAllocateNothingWhileABlastGrowsThroughBodiesLyingLimp) 
 }
 
 // A person going limp and getting up again: every body is rebuilt both ways, and its shapes, its
-// compound (a shin with its foot) and the world's lists are kept from the first time.
-TEST_F(PhysicsTest, ABodyGoingLimpAndBackAllocatesNothingOfOursAfterTheFirstTime) {
+// compound (a shin with its foot) and the world's lists are kept from the first time; what
+// Bullet makes anew each time (broadphase entries, constraints, contact algorithms) takes the
+// blocks it freed.
+TEST_F(PhysicsTest, ABodyGoingLimpAndBackAllocatesNothingAfterTheFirstTime) {
+  CountBulletAllocations counting;
   Ground();
   SceneObject& hips = Object("Hips", Vec3(0.0f, 1.2f, 0.0f));
   Box(hips, Vec3(0.4f, 0.3f, 0.2f));
@@ -91,7 +94,18 @@ TEST_F(PhysicsTest, ABodyGoingLimpAndBackAllocatesNothingOfOursAfterTheFirstTime
   knee.SetConnectedBody(bodies[0]);
   t.Frames(2);
 
+  // Each time from the same standing pose, so the later times are no busier than the first.
+  std::vector<std::pair<Vec3, Quat>> standing;
+  for (Rigidbody* body : bodies) {
+    standing.emplace_back(body->GetTransform().LocalPosition(),
+                          body->GetTransform().LocalRotation());
+  }
   auto limpAndBack = [&] {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      bodies[i]->GetTransform().SetLocalPosition(standing[i].first);
+      bodies[i]->GetTransform().SetLocalRotation(standing[i].second);
+    }
+    t.Frames(1);
     for (Rigidbody* body : bodies) body->SetKinematic(false);
     t.Frames(40);
     for (Rigidbody* body : bodies) body->SetKinematic(true);
@@ -101,9 +115,12 @@ TEST_F(PhysicsTest, ABodyGoingLimpAndBackAllocatesNothingOfOursAfterTheFirstTime
   EXPECT_LT(hips.GetTransform().Position().y, 1.15f);  // it did slump
 
   const long before = AllocationCount();
+  const long bulletsBefore = BulletAllocationCount();
+  ASSERT_GT(bulletsBefore, 0);  // the counter sees Bullet's allocations
   limpAndBack();
   limpAndBack();
   EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(BulletAllocationCount() - bulletsBefore, 0);
 }
 
 // Kept shapes must still be the volumes the colliders describe: whatever changed while a body
