@@ -154,6 +154,8 @@ class PhysicsWorld final : public FrameSystem {
   void Attach(Collider& collider, Rigidbody* body);
   void SyncFromObjects(bool dynamicTeleports);
   void WriteBack();
+  /// Sizes the list of shapes waiting to be deleted for what is registered.
+  void ReserveGraveyard();
   /// Keeps Bullet's memory ready for what the registered bodies and joints will need.
   void KeepBulletRoom();
   /// Sizes the contact lists for a world of `colliders` colliders.

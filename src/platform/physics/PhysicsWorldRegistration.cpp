@@ -73,6 +73,7 @@ void PhysicsWorld::Register(Collider& collider) {
   pendingColliders_.reserve(colliders_.capacity());
   flushingColliders_.reserve(colliders_.capacity());
   ReserveContacts(colliders_.capacity());
+  ReserveGraveyard();
   Attach(collider, FindBodyFor(collider, nullptr));
 }
 
@@ -108,6 +109,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
   pendingBodies_.reserve(bodies_.capacity());
   flushingBodies_.reserve(bodies_.capacity());
   impl_->order.reserve(bodies_.capacity());
+  ReserveGraveyard();
   KeepBulletRoom();
   body.MarkForBuild();
   // Colliders below that now belong to this body rather than to one further up, or to none.
@@ -157,6 +159,11 @@ void PhysicsWorld::Register(Joint& joint) {
   joints_.push_back(&joint);
   jointsPending_ = true;
   KeepBulletRoom();
+}
+
+void PhysicsWorld::ReserveGraveyard() {
+  // At most each collider's shape and each body's compound wait there for the next flush.
+  impl_->graveyard.reserve(colliders_.capacity() + bodies_.capacity());
 }
 
 void PhysicsWorld::KeepBulletRoom() {

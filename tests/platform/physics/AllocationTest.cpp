@@ -19,6 +19,8 @@ class EnterCounter final : public Behaviour {
   int exits = 0;
   void OnTriggerEnter(Collider&) override { ++enters; }
   void OnTriggerExit(Collider&) override { ++exits; }
+  void OnCollisionEnter(const Collision&) override { ++enters; }
+  void OnCollisionExit(const Collision&) override { ++exits; }
 };
 
 TEST_F(PhysicsTest, StepsAllocateNothingWhileABlastGrowsThroughBodiesLyingLimp) {
@@ -121,6 +123,30 @@ TEST_F(PhysicsTest, ABodyGoingLimpAndBackAllocatesNothingAfterTheFirstTime) {
   limpAndBack();
   EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_EQ(BulletAllocationCount() - bulletsBefore, 0);
+}
+
+// A barrel taken out of the world as it goes off: its collider and body leave, their contacts
+// end with exits, and their shapes wait for the next flush, all in lists kept for them.
+TEST_F(PhysicsTest, ABodyLeavingTheWorldAllocatesNothing) {
+  CountBulletAllocations counting;
+  auto& probe = Ground().AddComponent<EnterCounter>();
+  SceneObject& warmUp = Object("WarmUp", Vec3(3.0f, 0.5f, 0.0f));
+  SceneObject& barrel = Object("Barrel", Vec3(0.0f, 0.5f, 0.0f));
+  Box(barrel, Vec3(1.0f));
+  Body(barrel, false);
+  t.Frames(20);
+  ASSERT_EQ(probe.enters, 1);
+  warmUp.SetActive(false);  // the scene's own lists for taking objects out, warmed
+  t.Frames(2);
+
+  const long before = AllocationCount();
+  const long bulletsBefore = BulletAllocationCount();
+  barrel.SetActive(false);
+  t.Frames(2);
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(BulletAllocationCount() - bulletsBefore, 0);
+  EXPECT_EQ(probe.exits, 1);  // the ground heard it leave
+  EXPECT_EQ(World().BodyCount(), 0u);
 }
 
 // Kept shapes must still be the volumes the colliders describe: whatever changed while a body
