@@ -1,7 +1,8 @@
 // The floor under the game's start-up: only what any headless run of it must do before its first
 // picture exists. The same EGL surfaceless context and framebuffer as `rescue-line --headless`
-// (through the same host), one shader program compiled and linked, one pixel drawn and read
-// back. bench/support/startup-ratio runs it and the game in turn.
+// (through the same host), one shader program compiled and linked, the target cleared and one
+// pixel read back. Nothing is drawn: the game's first draw is part of what it costs over this.
+// bench/support/startup-ratio runs it and the game in turn.
 #include <cstdio>
 #include <exception>
 
