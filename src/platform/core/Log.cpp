@@ -54,9 +54,13 @@ bool Log::AddFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
 void Log::RotateFile(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
-  std::filesystem::path previous = path;
-  previous += ".1";
-  std::filesystem::rename(path, previous, error);
+  std::filesystem::rename(path, RotatedPath(path), error);
+}
+
+std::filesystem::path Log::RotatedPath(const std::filesystem::path& path) {
+  std::filesystem::path rotated = path;
+  rotated += ".1";
+  return rotated;
 }
 
 LogCapture::LogCapture(Log& log)

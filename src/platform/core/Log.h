@@ -31,6 +31,8 @@ class Log {
   /// file that is written and the one before it (for the log: this run's and the previous
   /// run's). A missing file is no error.
   static void RotateFile(const std::filesystem::path& path);
+  /// Where `RotateFile` moves `path`: "<file>.1".
+  static std::filesystem::path RotatedPath(const std::filesystem::path& path);
 
   static constexpr std::uintmax_t kFileCapBytes = 1024 * 1024;
 

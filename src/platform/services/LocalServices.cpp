@@ -13,9 +13,7 @@
 namespace rl {
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path, Log* log, std::uintmax_t capBytes)
-    : path_(std::move(path)), log_(log), capBytes_(capBytes) {
-  previous_ = path_;
-  previous_ += ".1";
+    : path_(std::move(path)), previous_(Log::RotatedPath(path_)), log_(log), capBytes_(capBytes) {
   line_.reserve(JsonLine::kTypicalBytes);
 }
 
