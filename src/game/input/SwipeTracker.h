@@ -20,8 +20,9 @@ class SwipeTracker : public Behaviour {
  public:
   struct SwipeAction {
     Vec3 dragVectorDirection{0.0f};  ///< unit; screen x in x, 0 in y, screen y in z; zero for a tap
-    /// Movement since the last report in the reference pixels of the tracker's canvas (screen
-    /// pixels without one), so a thumb's movement measures the same on every screen; 0 for a tap.
+    /// Movement since the last report in the reference pixels of the tracker's canvas, measured
+    /// along the screen's shorter side (screen pixels without a canvas), so the same share of a
+    /// phone's width measures the same on every screen, narrow or wide; 0 for a tap.
     float distance = 0.0f;
     bool tap = false;
   };
@@ -54,7 +55,7 @@ class SwipeTracker : public Behaviour {
 
  private:
   float ToReferencePixels(float screenPixels) const {
-    const float scale = canvas_ ? canvas_->ScaleFactor() : 1.0f;
+    const float scale = canvas_ ? canvas_->ShorterSideScale() : 1.0f;
     return scale > 0.0f ? screenPixels / scale : screenPixels;
   }
 

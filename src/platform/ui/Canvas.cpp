@@ -30,6 +30,12 @@ Vec2 Canvas::ScreenSize() const {
 float Canvas::ScaleFactor() const {
   return ScaleFactorFor(ScreenSize());
 }
+float Canvas::ShorterSideScale() const {
+  const float reference = std::min(referenceResolution.x, referenceResolution.y);
+  if (reference <= 0.0f) return 1.0f;
+  const Vec2 screen = ScreenSize();
+  return std::min(screen.x, screen.y) / reference;
+}
 Rect Canvas::CanvasRect() const {
   return Rect{Vec2(0.0f), ScreenSize() / ScaleFactor()};
 }

@@ -22,6 +22,10 @@ class Canvas final : public Behaviour {
   float ScaleFactorFor(Vec2 screenSize) const;
   /// Screen pixels per canvas unit on the current screen.
   float ScaleFactor() const;
+  /// Screen pixels per reference pixel along the shorter sides of the screen and of the
+  /// reference resolution: the measure for a finger's movement, since a hand spans about the
+  /// same width on every phone however tall its screen.
+  float ShorterSideScale() const;
   /// The current screen's size in pixels.
   Vec2 ScreenSize() const;
   /// The canvas's own rectangle in canvas units (the screen divided by the scale).

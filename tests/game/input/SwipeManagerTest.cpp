@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "game/input/ButtonOnCanvas.h"
@@ -236,10 +235,12 @@ TEST_F(SwipeOnCanvas, DragsMeasureInTheCanvasReferencePixels) {
     float moved;           // screen pixels
     float referenceMoved;  // reference pixels
   };
-  // A tenth of the width in a desktop window and on a phone of 3 pixels per CSS pixel measure
-  // alike; on a wider screen the canvas scale blends width and height.
-  const Case cases[] = {
-      {{540, 960}, 54, 108}, {{1620, 2880}, 162, 108}, {{1080, 960}, 108, 108 * std::sqrt(2.0f)}};
+  // A tenth of the shorter side measures alike in a desktop window, on a phone of 3 pixels per
+  // CSS pixel, on a phone narrower than the reference and in a landscape window.
+  const Case cases[] = {{{540, 960}, 54, 108},
+                        {{1620, 2880}, 162, 108},
+                        {{390, 844}, 39, 108},
+                        {{1080, 960}, 96, 108}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
     In().SetScreenSize(c.screen);
