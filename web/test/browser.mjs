@@ -1,11 +1,12 @@
 // The browser build on a phone, in headless chromium: a touch screen in portrait at two device
 // pixels per page pixel. It boots, keeps time by the real clock, takes taps and swipes, saves
 // when hidden, wins level 1 from its recorded script, keeps the progress across a reload, starts
-// from nothing once the storage is cleared, and plays offline from its service worker once the
-// server is gone; a desktop mouse drag starts a level too. The page's render-scale rules run on
-// figures of the test's own, and slow frames lower the scale the page picked. Every wait is for
-// the game's own signals (log lines, its frame counter), with a deadline; a failure says what was
-// awaited and shows the page's last log lines.
+// from nothing once the storage is cleared, starts again once a lost WebGL context is back, and
+// plays offline from its service worker once the server is gone; a desktop mouse drag starts a
+// level too. The page's render-scale rules run on figures of the test's own, and slow frames
+// lower the scale the page picked. Every wait is for the game's own signals (log lines, its
+// frame counter), with a deadline; a failure says what was awaited and shows the page's last log
+// lines.
 //   node web/test/browser.mjs [site dir, default build/web/site]
 // Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
 // the desktop executable, also the native frame time on the same script, for the ratio.
@@ -456,6 +457,21 @@ try {
     await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await touch.detach();
     await game.waitForLine('EventLogger.level_start=1', { from, ms: seconds(20) });
+  });
+  await game.check('a lost WebGL context says so, and once it is back the game starts again from the saved progress', async () => {
+    await game.waitForStorage();
+    const from = game.lines.length;
+    await game.page.evaluate(() => {
+      window.rlLoseContext = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      rlLoseContext.loseContext();
+    });
+    await game.page.waitForFunction(() => !document.getElementById('status').hidden && document.getElementById('status-text').textContent === 'Restoring the screen…', null, { timeout: seconds(10) });
+    // Only a page that asked for its context back gets it restored.
+    await game.page.evaluate(() => rlLoseContext.restoreContext());
+    const restarted = await game.waitForLine('Random seed ', { from, prefix: true, ms: seconds(30) });
+    await game.waitForLine('Game Loaded', { from: restarted });
+    await game.waitForText('LEVEL 1');
+    await game.waitForFrames((await game.frames()) + 10);
   });
   await game.waitForStorage();
   await game.page.close();
