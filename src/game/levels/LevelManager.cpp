@@ -106,7 +106,14 @@ bool LevelManager::LoadLevel(int level) {
 
   SceneObject& instance = GetScene().Instantiate(source->Root());
   currentLevelInstance = &instance;
-  if (SceneObject* previous = previousLevelInstance.Get()) GetScene().Destroy(*previous);
+  if (SceneObject* previous = previousLevelInstance.Get()) {
+    // Switched off first: a destroyed object stays in the physics world until the end of the
+    // frame, and this frame's physics steps come after the button press that loads a level. Both
+    // levels stand on the same ground, so the old one (a blast still growing, a rolling ball)
+    // would hit the new one's people before the player has touched it, and be drawn with it.
+    previous->SetActive(false);
+    GetScene().Destroy(*previous);
+  }
 
   currentAccidentController = instance.GetComponentInChildren<AccidentController>();
   currentAllyManager = instance.GetComponentInChildren<AllyManager>();

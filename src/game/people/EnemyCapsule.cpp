@@ -130,15 +130,15 @@ void PatrolEnemyCapsule::MoveFixedUpdate() {
   body->SetVelocity(Vec3(forward.x, body->Velocity().y, forward.z));
 }
 
-bool PatrolEnemyCapsule::SomethingAhead(const Vec3& heading) const {
+bool PatrolEnemyCapsule::SomethingAhead(const Vec3& heading) {
   Rigidbody* body = rb.Get();
   if (glm::dot(heading, heading) < 0.5f || body == nullptr) return false;
   const CapsuleCollider* capsule = capsuleCollider.Get();
   const float reach = (capsule != nullptr ? capsule->Radius() : 0.5f) + wallCheckDistance;
   const Vec3 from = body->WorldCenterOfMass();
   PhysicsWorld& world = GetScene().GetSystem<PhysicsWorld>();
-  for (const RaycastHit& hit :
-       world.RaycastAll(from, heading, reach, kAllLayers, QueryTriggers::Ignore)) {
+  world.RaycastAll(from, heading, reach, kAllLayers, QueryTriggers::Ignore, hitsAhead_);
+  for (const RaycastHit& hit : hitsAhead_) {
     if (hit.rigidbody != body) return true;  // the ray starts inside its own capsule
   }
   return false;

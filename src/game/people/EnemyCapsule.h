@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace rl {
 class CapsuleCollider;
@@ -101,7 +103,9 @@ class PatrolEnemyCapsule : public EnemyCapsule {
   void TriggerEnter(Collider& other) override;
 
  private:
-  bool SomethingAhead(const Vec3& heading) const;
+  bool SomethingAhead(const Vec3& heading);
+
+  std::vector<RaycastHit> hitsAhead_;  ///< kept between fixed steps so the ray allocates once
 };
 
 }  // namespace rl::game

@@ -146,9 +146,9 @@ void RagdollHelper::AlignRoot() {
   const Vec3 rayOrigin(newRoot.x, std::max(newRoot.y, ragdolledHipPosition_.y), newRoot.z);
   newRoot.y = lowestRootHeight;
   if (PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>()) {
-    for (const RaycastHit& hit :
-         world->RaycastAll(rayOrigin, Vec3(0.0f, -1.0f, 0.0f),
-                           std::numeric_limits<float>::infinity(), kDefaultRayLayers)) {
+    world->RaycastAll(rayOrigin, Vec3(0.0f, -1.0f, 0.0f), std::numeric_limits<float>::infinity(),
+                      kDefaultRayLayers, QueryTriggers::Collide, groundHits_);
+    for (const RaycastHit& hit : groundHits_) {
       const SceneObject& hitObject = hit.collider->Owner();
       if (&hitObject == &Owner() || Owner().IsAncestorOf(hitObject)) continue;
       newRoot.y = std::max(newRoot.y, hit.point.y);

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace rl {
 class Animator;
@@ -71,6 +72,7 @@ class RagdollHelper final : public Behaviour {
   Ref<Animator> anim_;
   Ref<HumanoidRig> rig_;
   std::vector<Ref<Rigidbody>> rigidbodies_;
+  std::vector<RaycastHit> groundHits_;  ///< kept so getting up again allocates nothing
 };
 
 }  // namespace rl::game

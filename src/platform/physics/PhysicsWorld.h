@@ -76,6 +76,10 @@ class PhysicsWorld final : public FrameSystem {
                                      float maxDistance = std::numeric_limits<float>::infinity(),
                                      LayerMask layers = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide);
+  /// The same into `hits`, cleared first: a caller that keeps its list allocates nothing once
+  /// the list has grown, for rays cast every frame.
+  void RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layers,
+                  QueryTriggers triggers, std::vector<RaycastHit>& hits);
   /// Every collider that overlaps the sphere, in the order they entered the world.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                        LayerMask layers = kAllLayers,

@@ -42,7 +42,9 @@ struct RayHitRecord {
 
 class RayCallback final : public btCollisionWorld::RayResultCallback {
  public:
-  RayCallback(LayerMask layers, QueryTriggers triggers, std::vector<RayHitRecord>* all)
+  /// With `all`, every hit goes there, its distance holding the ray's fraction and its point and
+  /// body left for the caller to fill; without, only the nearest is kept in `best`.
+  RayCallback(LayerMask layers, QueryTriggers triggers, std::vector<RaycastHit>* all)
       : layers_(layers), triggers_(triggers), all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -60,7 +62,7 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
       normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
     RayHitRecord record{float(result.m_hitFraction), ToVec(normal.normalized()), collider};
     if (all_ != nullptr) {
-      all_->push_back(record);
+      all_->push_back(RaycastHit{Vec3(0.0f), record.normal, record.fraction, collider, nullptr});
       return m_closestHitFraction;  // keep the whole ray
     }
     if (record.fraction < best.fraction || best.collider == nullptr) best = record;
@@ -74,7 +76,7 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
  private:
   LayerMask layers_;
   QueryTriggers triggers_;
-  std::vector<RayHitRecord>* all_;
+  std::vector<RaycastHit>* all_;
 };
 
 class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
@@ -133,29 +135,31 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
                                                  float maxDistance, LayerMask layers,
                                                  QueryTriggers triggers) {
-  Flush();
   std::vector<RaycastHit> hits;
+  RaycastAll(origin, direction, maxDistance, layers, triggers, hits);
+  return hits;
+}
+
+void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              LayerMask layers, QueryTriggers triggers,
+                              std::vector<RaycastHit>& hits) {
+  Flush();
+  hits.clear();
   const Vec3 unit = Unit(direction);
-  if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return hits;
+  if (unit == Vec3(0.0f) || !(maxDistance > 0.0f)) return;
   const float length = std::min(maxDistance, kFarAway);
-  std::vector<RayHitRecord> records;
-  RayCallback callback(layers, triggers, &records);
+  RayCallback callback(layers, triggers, &hits);
   impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
   // Bullet reports hits in the order it meets the objects' bounds, not by distance.
-  std::sort(records.begin(), records.end(), [](const RayHitRecord& x, const RayHitRecord& y) {
-    if (x.fraction != y.fraction) return x.fraction < y.fraction;
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
     return x.collider->serial_ < y.collider->serial_;
   });
-  for (const RayHitRecord& r : records) {
-    RaycastHit hit;
-    hit.distance = r.fraction * length;
+  for (RaycastHit& hit : hits) {
+    hit.distance *= length;
     hit.point = origin + unit * hit.distance;
-    hit.normal = r.normal;
-    hit.collider = r.collider;
-    hit.rigidbody = r.collider->body_;
-    hits.push_back(hit);
+    hit.rigidbody = hit.collider->body_;
   }
-  return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,

@@ -12,6 +12,9 @@
 #include "game/levels/CameraController.h"
 #include "game/path/CurvePathController.h"
 #include "game/people/AllyManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "support/TestEngine.h"
 
 namespace rl::test {
@@ -141,6 +144,42 @@ TEST(LevelManager, LoadingANewLevelRepointsTheRegistryAndTheOldInstanceLeavesAtT
   f.t.Frames(1);
   EXPECT_FALSE(old);
   EXPECT_EQ(f.t.CurrentScene().Roots().size(), 2u);  // the loader and the live level
+}
+
+/// Counts the "AccidentObject" colliders that enter its object's colliders.
+class HitCounter final : public Behaviour {
+ public:
+  int hits = 0;
+  void OnTriggerEnter(Collider& other) override {
+    hits += other.Owner().CompareTag("AccidentObject");
+  }
+};
+
+TEST(LevelManager, TheReplacedInstanceHitsNothingOfTheNewOneInTheFrameOfTheLoad) {
+  // Frames of 0.05 s: the frame after the load runs physics steps before its removal step, as
+  // the frame in which the level-complete panel's button is pressed does.
+  TestEngine t(0.05f, RL_TEST_DATA_DIR);
+  game::RegisterGameBehaviours(t.engine->Registry());
+  GameController::PlayerData.reset();
+  Scene& scene = t.NewScene("Game");
+  auto& levels = scene.CreateObject("Levels").AddComponent<LevelManager>();
+  ASSERT_TRUE(levels.LoadLevel(1));
+  // The old level's blast, grown over the spot where the next level's people stand.
+  SceneObject& blast = scene.CreateObject("Blast", levels.CurrentLevelInstance());
+  blast.SetTag("AccidentObject");
+  auto& sphere = blast.AddComponent<SphereCollider>();
+  sphere.SetRadius(5.0f);
+  sphere.SetTrigger(true);
+  t.Frames(2);
+
+  ASSERT_TRUE(levels.LoadLevel(1));
+  SceneObject& person = scene.CreateObject("Person", levels.CurrentLevelInstance());
+  person.AddComponent<BoxCollider>();
+  person.AddComponent<Rigidbody>().SetKinematic(true);
+  auto& counter = person.AddComponent<HitCounter>();
+  t.Frames(3);
+  EXPECT_EQ(counter.hits, 0);
+  GameController::PlayerData.reset();
 }
 
 TEST(LevelManager, TheFirstAllyManagerDepthFirstIsRegistered) {

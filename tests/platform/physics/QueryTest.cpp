@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {
@@ -74,6 +75,24 @@ TEST_F(Queries, AllHitsComeNearestFirstAndCarryTheirBodies) {
       World().RaycastAll(origin, down, kFar, LayerBit(0), QueryTriggers::Ignore);
   ASSERT_EQ(solid.size(), 1u);
   EXPECT_EQ(solid[0].collider->Owner().Name(), "Ground");
+}
+
+TEST_F(Queries, AllHitsIntoAKeptListMatchAndAllocateNothingOnceItHasGrown) {
+  const std::vector<RaycastHit> fresh = World().RaycastAll(origin, down);
+  std::vector<RaycastHit> kept(1);  // whatever it held before goes
+  World().RaycastAll(origin, down, kFar, kAllLayers, QueryTriggers::Collide, kept);
+  const long before = AllocationCount();
+  World().RaycastAll(origin, down, kFar, kAllLayers, QueryTriggers::Collide, kept);
+  EXPECT_EQ(AllocationCount() - before, 0);
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].collider, fresh[i].collider);
+    EXPECT_EQ(kept[i].rigidbody, fresh[i].rigidbody);
+    EXPECT_FLOAT_EQ(kept[i].distance, fresh[i].distance);
+    ExpectNear(fresh[i].point, kept[i].point, 1e-5f);
+  }
+  World().RaycastAll(origin, down, 7.0f, kAllLayers, QueryTriggers::Collide, kept);
+  EXPECT_TRUE(kept.empty()) << "a ray that meets nothing leaves the list empty";
 }
 
 TEST_F(Queries, RaysFollowObjectsMovedByCodeAfterTheNextStep) {
