@@ -2,11 +2,13 @@
 // shows what they must watch: the people, the hero's start, the safe zone, a landing pad, the
 // obstacles, the enemies' spawns and a dummy stand whole inside the screen on phones from 9:16 to
 // 9:21. The accident's moving objects are left out: they may roll or fly in from outside.
-// Nor does the home screen's writing cover the people or the safe zone.
+// Nor does the home screen's writing cover the people or the safe zone, nor its hint's words the
+// hero.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,14 @@ TEST(ShippedLevelFraming, TheOverviewHoldsEveryoneAndEverythingToWatchFromNineBy
 
 TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSight) {
   const Vec2 screens[] = {Vec2(540, 960), Vec2(360, 840)};
-  const char* writings[] = {"Overlay/SaveThemAllText", "Overlay/SwipeHelpPanel"};
+  struct Writing {
+    const char* path;
+    bool leavesTheHero;  ///< the hero's start pad too: the hint's words, not the hand beside him
+  };
+  const Writing writings[] = {{"Overlay/SaveThemAllText", false},
+                              {"Overlay/SwipeHelpPanel", false},
+                              {"Overlay/SwipeHelpPanel/Hint", true}};
+  constexpr int kWritings = std::size(writings);
   for (int level = 1; level <= ShippedLevelCount(); ++level) {
     SCOPED_TRACE("AccidentLevel" + std::to_string(level));
     ShippedLevel l(level);
@@ -110,17 +119,16 @@ TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSi
     ASSERT_NE(overview, nullptr);
     std::vector<Sight> sights;
     Collect(*instance, sights);
-    std::erase_if(sights, [](const Sight& s) { return !s.personOrSafeZone; });
 
     // The banner pulses to 1.2 times its size once every 1.5 s: what the writing covers is all it
     // covers over one pulse of the home screen (in pixels, y up).
-    Rect covered[2][2];
+    Rect covered[2][kWritings];
     for (int frame = 0; frame <= 90; ++frame) {
       for (int i = 0; i < 2; ++i) {
         l.t.engine->GetSystem<Input>().SetScreenSize(screens[i]);
-        for (int w = 0; w < 2; ++w) {
-          SceneObject* element = l.t.CurrentScene().Find(writings[w]);
-          ASSERT_TRUE(element != nullptr && element->ActiveInHierarchy()) << writings[w];
+        for (int w = 0; w < kWritings; ++w) {
+          SceneObject* element = l.t.CurrentScene().Find(writings[w].path);
+          ASSERT_TRUE(element != nullptr && element->ActiveInHierarchy()) << writings[w].path;
           const Rect now = element->GetComponent<RectTransform>()->ScreenRect();
           Rect& all = covered[i][w];
           all = frame == 0 ? now : Rect{glm::min(all.min, now.min), glm::max(all.max, now.max)};
@@ -133,8 +141,9 @@ TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSi
       const Vec2 screen = screens[i];
       const float aspect = screen.x / screen.y;
       const CameraState state = overview->Evaluate(0.0f, aspect);
-      for (int w = 0; w < 2; ++w) {
+      for (int w = 0; w < kWritings; ++w) {
         for (const Sight& s : sights) {
+          if (!s.personOrSafeZone && !(writings[w].leavesTheHero && s.what == "StartPad")) continue;
           for (int step = 0; step < 12; ++step) {
             const float angle = glm::radians(30.0f * float(step));
             const Vec3 rim =
@@ -143,7 +152,8 @@ TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSi
               const Vec2 pixel =
                   (ScreenPoint(state, aspect, rim + Vec3(0, up, 0)) + 1.0f) * 0.5f * screen;
               EXPECT_FALSE(covered[i][w].Contains(pixel))
-                  << writings[w] << " covers " << s.what << " at " << screen.x << " x " << screen.y;
+                  << writings[w].path << " covers " << s.what << " at " << screen.x << " x "
+                  << screen.y;
             }
           }
         }
