@@ -61,6 +61,28 @@ Vec2 ScreenPoint(const CameraState& state, float aspect, const Vec3& point) {
   return Vec2(d.x / (d.z * halfHeight * aspect), d.y / (d.z * halfHeight));
 }
 
+/// Where the sampled rims of `s` land on the screen through `state`, as ScreenPoint gives them.
+std::vector<Vec2> RimOnScreen(const Sight& s, const CameraState& state, float aspect) {
+  std::vector<Vec2> points;
+  for (int step = 0; step < 12; ++step) {
+    const float angle = glm::radians(30.0f * float(step));
+    const Vec3 rim =
+        s.base + Vec3(std::cos(angle) * s.halfSize.x, 0.0f, std::sin(angle) * s.halfSize.y);
+    for (const float up : {0.0f, s.height}) {
+      points.push_back(ScreenPoint(state, aspect, rim + Vec3(0, up, 0)));
+    }
+  }
+  return points;
+}
+
+/// The level's overview: the camera a player reads the level from before the first touch.
+VirtualCamera* Overview(SceneObject& instance) {
+  for (VirtualCamera* camera : instance.GetComponentsInChildren<VirtualCamera>()) {
+    if (camera->Owner().CompareTag("CameraAccidentMain")) return camera;
+  }
+  return nullptr;
+}
+
 TEST(ShippedLevelFraming, TheOverviewHoldsEveryoneAndEverythingToWatchFromNineBy16To21) {
   const int count = ShippedLevelCount();
   ASSERT_GE(count, 1);
@@ -69,10 +91,7 @@ TEST(ShippedLevelFraming, TheOverviewHoldsEveryoneAndEverythingToWatchFromNineBy
     ShippedLevel l(level);
     SceneObject* instance = l.levels->CurrentLevelInstance();
     ASSERT_NE(instance, nullptr);
-    VirtualCamera* overview = nullptr;
-    for (VirtualCamera* camera : instance->GetComponentsInChildren<VirtualCamera>()) {
-      if (camera->Owner().CompareTag("CameraAccidentMain")) overview = camera;
-    }
+    VirtualCamera* overview = Overview(*instance);
     ASSERT_NE(overview, nullptr);
     std::vector<Sight> sights;
     Collect(*instance, sights);
@@ -82,14 +101,8 @@ TEST(ShippedLevelFraming, TheOverviewHoldsEveryoneAndEverythingToWatchFromNineBy
       const CameraState state = overview->Evaluate(0.0f, aspect);
       for (const Sight& s : sights) {
         float worst = 0.0f;
-        for (int step = 0; step < 12; ++step) {
-          const float angle = glm::radians(30.0f * float(step));
-          const Vec3 rim =
-              s.base + Vec3(std::cos(angle) * s.halfSize.x, 0.0f, std::sin(angle) * s.halfSize.y);
-          for (const float up : {0.0f, s.height}) {
-            const Vec2 p = ScreenPoint(state, aspect, rim + Vec3(0, up, 0));
-            worst = std::max({worst, std::abs(p.x), std::abs(p.y)});
-          }
+        for (const Vec2 p : RimOnScreen(s, state, aspect)) {
+          worst = std::max({worst, std::abs(p.x), std::abs(p.y)});
         }
         EXPECT_LE(worst, 1.0f) << s.what << " reaches past the screen's edge at aspect " << aspect
                                << " (1 is the edge)";
@@ -112,10 +125,7 @@ TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSi
     SCOPED_TRACE("AccidentLevel" + std::to_string(level));
     ShippedLevel l(level);
     SceneObject* instance = l.levels->CurrentLevelInstance();
-    VirtualCamera* overview = nullptr;
-    for (VirtualCamera* camera : instance->GetComponentsInChildren<VirtualCamera>()) {
-      if (camera->Owner().CompareTag("CameraAccidentMain")) overview = camera;
-    }
+    VirtualCamera* overview = Overview(*instance);
     ASSERT_NE(overview, nullptr);
     std::vector<Sight> sights;
     Collect(*instance, sights);
@@ -144,17 +154,10 @@ TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSi
       for (int w = 0; w < kWritings; ++w) {
         for (const Sight& s : sights) {
           if (!s.personOrSafeZone && !(writings[w].leavesTheHero && s.what == "StartPad")) continue;
-          for (int step = 0; step < 12; ++step) {
-            const float angle = glm::radians(30.0f * float(step));
-            const Vec3 rim =
-                s.base + Vec3(std::cos(angle) * s.halfSize.x, 0.0f, std::sin(angle) * s.halfSize.y);
-            for (const float up : {0.0f, s.height}) {
-              const Vec2 pixel =
-                  (ScreenPoint(state, aspect, rim + Vec3(0, up, 0)) + 1.0f) * 0.5f * screen;
-              EXPECT_FALSE(covered[i][w].Contains(pixel))
-                  << writings[w].path << " covers " << s.what << " at " << screen.x << " x "
-                  << screen.y;
-            }
+          for (const Vec2 p : RimOnScreen(s, state, aspect)) {
+            EXPECT_FALSE(covered[i][w].Contains((p + 1.0f) * 0.5f * screen))
+                << writings[w].path << " covers " << s.what << " at " << screen.x << " x "
+                << screen.y;
           }
         }
       }
