@@ -25,7 +25,9 @@ using game::LevelManager;
 
 /// A scene holding only the level loader, over a folder of level templates.
 struct LevelFixture {
-  explicit LevelFixture(std::filesystem::path assets = RL_TEST_DATA_DIR) : t(1.0f / 60.0f, assets) {
+  explicit LevelFixture(std::filesystem::path assets = RL_TEST_DATA_DIR,
+                        float frameSeconds = 1.0f / 60.0f)
+      : t(frameSeconds, assets) {
     game::RegisterGameBehaviours(t.engine->Registry());
     GameController::PlayerData.reset();
     levels = &t.NewScene("Game").CreateObject("Levels").AddComponent<LevelManager>();
@@ -158,11 +160,9 @@ class HitCounter final : public Behaviour {
 TEST(LevelManager, TheReplacedInstanceHitsNothingOfTheNewOneInTheFrameOfTheLoad) {
   // Frames of 0.05 s: the frame after the load runs physics steps before its removal step, as
   // the frame in which the level-complete panel's button is pressed does.
-  TestEngine t(0.05f, RL_TEST_DATA_DIR);
-  game::RegisterGameBehaviours(t.engine->Registry());
-  GameController::PlayerData.reset();
-  Scene& scene = t.NewScene("Game");
-  auto& levels = scene.CreateObject("Levels").AddComponent<LevelManager>();
+  LevelFixture f(RL_TEST_DATA_DIR, 0.05f);
+  Scene& scene = f.t.CurrentScene();
+  LevelManager& levels = *f.levels;
   ASSERT_TRUE(levels.LoadLevel(1));
   // The old level's blast, grown over the spot where the next level's people stand.
   SceneObject& blast = scene.CreateObject("Blast", levels.CurrentLevelInstance());
@@ -170,16 +170,15 @@ TEST(LevelManager, TheReplacedInstanceHitsNothingOfTheNewOneInTheFrameOfTheLoad)
   auto& sphere = blast.AddComponent<SphereCollider>();
   sphere.SetRadius(5.0f);
   sphere.SetTrigger(true);
-  t.Frames(2);
+  f.t.Frames(2);
 
   ASSERT_TRUE(levels.LoadLevel(1));
   SceneObject& person = scene.CreateObject("Person", levels.CurrentLevelInstance());
   person.AddComponent<BoxCollider>();
   person.AddComponent<Rigidbody>().SetKinematic(true);
   auto& counter = person.AddComponent<HitCounter>();
-  t.Frames(3);
+  f.t.Frames(3);
   EXPECT_EQ(counter.hits, 0);
-  GameController::PlayerData.reset();
 }
 
 TEST(LevelManager, TheFirstAllyManagerDepthFirstIsRegistered) {

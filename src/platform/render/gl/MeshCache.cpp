@@ -47,27 +47,15 @@ GpuMesh& MeshCache::For(const MeshRenderer& renderer, Vec3 worldScale) {
 }
 
 void MeshCache::DrawOrder(std::vector<GpuMesh*>& meshes) {
-  // Near to far within a shape and the planes (the ground) last, so hidden pixels fail the depth
-  // test before they are shaded.
   meshes.clear();
-  for (auto& [kind, mesh] : primitives_) meshes.push_back(mesh.get());
-  for (auto& [name, mesh] : files_) meshes.push_back(mesh.get());
-  for (auto& [cells, mesh] : planes_) meshes.push_back(mesh.get());
+  ForEachMesh([&](GpuMesh& mesh) { meshes.push_back(&mesh); });
 }
 
 void MeshCache::ClearInstances() {
-  for (auto& [kind, mesh] : primitives_) {
-    mesh->opaque.clear();
-    mesh->transparent.clear();
-  }
-  for (auto& [name, mesh] : files_) {
-    mesh->opaque.clear();
-    mesh->transparent.clear();
-  }
-  for (auto& [cells, mesh] : planes_) {
-    mesh->opaque.clear();
-    mesh->transparent.clear();
-  }
+  ForEachMesh([](GpuMesh& mesh) {
+    mesh.opaque.clear();
+    mesh.transparent.clear();
+  });
 }
 
 }  // namespace rl::gl

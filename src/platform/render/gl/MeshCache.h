@@ -40,6 +40,15 @@ class MeshCache {
   static int PlaneCells(float length);
 
  private:
+  /// Every mesh made so far, in the order DrawOrder gives: the planes (the ground) last, so that
+  /// pixels they would shade under the shapes fail the depth test first.
+  template <class F>
+  void ForEachMesh(F each) {
+    for (auto& [kind, mesh] : primitives_) each(*mesh);
+    for (auto& [name, mesh] : files_) each(*mesh);
+    for (auto& [cells, mesh] : planes_) each(*mesh);
+  }
+
   std::filesystem::path assetsDir_;
   std::map<MeshPrimitive, std::unique_ptr<GpuMesh>> primitives_;
   std::map<std::string, std::unique_ptr<GpuMesh>> files_;
