@@ -99,10 +99,26 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   const std::filesystem::path logFile = engine.DataDir() / "debug.log";
   // The previous run's log is kept beside this one; a second copy of the game on the folder
   // leaves the first one's log where it is.
-  if (engine.DataLock().Held()) Log::RotateFile(logFile);
-  if (!engine.GetLog().AddFile(logFile)) {
-    std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n",
-                 engine.DataDir().string().c_str());
+  std::string rotationProblem;
+  std::error_code statusError;
+  if (engine.DataLock().Held() && !Log::RotateFile(logFile, &rotationProblem) &&
+      std::filesystem::is_regular_file(std::filesystem::symlink_status(logFile, statusError))) {
+    // This run's log matters more than the previous one's, and appended to it the run would
+    // soon find the file full.
+    std::error_code ignored;
+    std::filesystem::remove(logFile, ignored);
+  } else {
+    rotationProblem.clear();
+  }
+  std::string logProblem;
+  if (!engine.GetLog().AddFile(logFile, Log::kFileCapBytes, &logProblem)) {
+    std::fprintf(stderr, "rescue-line: %s: cannot write the log file: %s\n",
+                 logFile.string().c_str(), logProblem.c_str());
+  }
+  if (!rotationProblem.empty()) {
+    engine.GetLog().Write(Log::RotatedPath(logFile).string() +
+                          ": the previous run's log cannot be kept there (" + rotationProblem +
+                          "); this run's log replaces it");
   }
   if (!engine.DataLock().Held()) {
     engine.GetLog().Write(engine.DataDir().string() + ": " + engine.DataLock().Problem() +
