@@ -38,6 +38,9 @@ class SaveFileOps {
                         std::string& error, bool& exists) = 0;
   /// Removes a file; a missing file is no error.
   virtual void Remove(const std::filesystem::path& path) = 0;
+  /// Whether two regular files hold the same bytes: one file under two names, or two equal
+  /// byte for byte. False when either cannot be read.
+  virtual bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
 };
 
 /// The operations on the real file system (POSIX: fsync before the rename, then of the folder).
