@@ -42,8 +42,30 @@ std::filesystem::path FreshReplayFolder() {
   return name;
 }
 
+/// Removes a replay's fresh data folder when the run ends, however it ends: it holds nothing of
+/// the player's, and the replay's log went to standard output and the hooks.
+class FolderRemoval {
+ public:
+  FolderRemoval() = default;
+  FolderRemoval(const FolderRemoval&) = delete;
+  FolderRemoval& operator=(const FolderRemoval&) = delete;
+  ~FolderRemoval() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  const std::filesystem::path& Remove(std::filesystem::path folder) {
+    folder_ = std::move(folder);
+    return folder_;
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 RunResult Run(const Options& options, const RunHooks& hooks) {
   RunResult result;
+  // Before the host and the engine, so the folder goes after the log file and the lock in it.
+  FolderRemoval replayFolder;
   // The host owns the GL context, so it is made first and goes last.
   std::unique_ptr<Host> host;
   if (options.headless) {
@@ -70,7 +92,8 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   // A replay pins the date and plays levels of its own: in the player's folder it would write
   // them into their progress.
   const bool freshFolder = player && !options.dataDir;
-  config.dataDir = freshFolder ? FreshReplayFolder() : ResolveDataDirectory(options.dataDir);
+  config.dataDir = freshFolder ? replayFolder.Remove(FreshReplayFolder())
+                               : ResolveDataDirectory(options.dataDir);
   config.seed = seed;
   const auto liveClock = [&]() -> std::unique_ptr<Clock> {
     if (options.headless || options.dt) {
@@ -112,8 +135,9 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   }
   std::string logProblem;
   if (!engine.GetLog().AddFile(logFile, Log::kFileCapBytes, &logProblem)) {
-    std::fprintf(stderr, "rescue-line: %s: cannot write the log file: %s\n",
-                 logFile.string().c_str(), logProblem.c_str());
+    // Standard output and the other sinks still get every line, this one first.
+    engine.GetLog().Write(logFile.string() + ": cannot write the log file: " + logProblem +
+                          "; the log goes to standard output only");
   }
   if (!rotationProblem.empty()) {
     engine.GetLog().Write(Log::RotatedPath(logFile).string() +
@@ -126,7 +150,8 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   }
   if (freshFolder) {
     engine.GetLog().Write("Replay on a fresh data folder " + engine.DataDir().string() +
-                          " (the player's own progress is left alone; --data-dir picks one)");
+                          " (the player's own progress is left alone; the folder is removed at "
+                          "the end; --data-dir picks one to keep)");
   }
   GameSetup setup;
   setup.seed = seed;

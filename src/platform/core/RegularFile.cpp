@@ -61,6 +61,10 @@ FileContents ReadRegularFile(const std::filesystem::path& path, std::uintmax_t l
     return out;
   }
   out.size = static_cast<std::uintmax_t>(info.st_size);
+  if (out.size > limit) {
+    ::close(fd);
+    return out;  // refused by its size alone, unread
+  }
   out.bytes.reserve(static_cast<std::size_t>(std::min(out.size, limit)));
   char buffer[16384];
   for (;;) {

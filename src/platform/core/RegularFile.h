@@ -14,7 +14,8 @@ struct FileContents {
   bool missing = false;     ///< no file of that name: the one case where nothing is at stake
 };
 
-/// Reads a regular file, keeping at most `limit` bytes (`size` then shows there were more).
+/// Reads a regular file of at most `limit` bytes; a larger one is left unread, `size` saying how
+/// large it is.
 /// Anything else in its place (a folder, a named pipe, a device) is refused before a byte is
 /// read, and is opened, if at all, without waiting on it: a pipe with no writer, or a device
 /// that never ends, would otherwise hang the game or fill its memory.

@@ -73,7 +73,7 @@ TEST(SpecialFile, AReadStopsAtItsLimitAndSaysHowLargeTheFileIs) {
   std::ofstream(file) << std::string(5000, 'x');
   const FileContents read = ReadRegularFile(file, 1024);
   EXPECT_TRUE(read.problem.empty());
-  EXPECT_EQ(read.bytes.size(), 1024u);
+  EXPECT_TRUE(read.bytes.empty()) << "too large to be worth reading";
   EXPECT_EQ(read.size, 5000u);
   try {
     ReadWholeFile(file, "big.json", 1024, "missing");
