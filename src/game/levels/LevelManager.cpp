@@ -62,6 +62,12 @@ std::int32_t LevelManager::CheckLastExistingLevelTemplate() {
   Resources& resources = GetEngine().GetResources();
   std::int32_t n = 1;
   while (n < INT32_MAX && resources.Exists(TemplateName(n))) ++n;
+  if (n < INT32_MAX && resources.Exists(TemplateName(n + 1))) {
+    // The count stops at the gap, as it always has; the levels it hides are worth a line.
+    GetEngine().GetLog().Write(TemplateName(n) +
+                               ".json: missing, so the level templates after it (" +
+                               TemplateName(n + 1) + ".json on) are never played");
+  }
   resources.ReleaseUnused();
   return n - 1;
 }
