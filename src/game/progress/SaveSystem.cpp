@@ -80,6 +80,8 @@ std::optional<PlayerData> SaveSystem::LoadPlayerData(Engine& engine) {
   const std::filesystem::path path = PathIn(engine.DataDir());
   const std::string label = path.string();
   const bool owner = engine.DataLock().Held();
+  // Each read judges the file anew: a copy that takes the folder over from another reads it again.
+  ProgressFileGuard::Of(engine).refusal.clear();
   if (owner) RemoveUnfinishedSaves(engine.DataDir());
 
   const FileRead file = Ops().ReadFile(path, kMaximumFileSize);
