@@ -6,6 +6,7 @@
 #include "game/accidents/AccidentStaticBomb.h"
 #include "game/accidents/AccidentTrigger.h"
 #include "game/accidents/AccidentTwoObjects.h"
+#include "game/accidents/BlastSphereView.h"
 #include "game/accidents/ImpactFeedback.h"
 #include "game/accidents/NewAccidentController.h"
 #include "game/accidents/NewAccidentObject.h"
@@ -18,6 +19,7 @@ void RegisterAccidentBehaviours(BehaviourRegistry& registry) {
   registry.Register<AccidentTrigger>();
   registry.Register<AccidentColliderController>();
   registry.Register<ImpactFeedback>();
+  registry.Register<BlastSphereView>();
   registry.Register<AccidentMovingObject>();
   registry.Register<AccidentTwoObjects>();
   registry.Register<AccidentStaticBomb>();

@@ -1,5 +1,6 @@
 #include "game/flow/RegisterFlow.h"
 
+#include "game/flow/CrashClearPanel.h"
 #include "game/flow/FailureReasonLabel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameEventFeedback.h"
@@ -24,6 +25,7 @@ void RegisterFlowBehaviours(BehaviourRegistry& registry) {
   registry.Register<GameEventFeedback>();
   registry.Register<SavedCountLabel>();
   registry.Register<FailureReasonLabel>();
+  registry.Register<CrashClearPanel>();
   registry.Register<ProgressNotice>();
 }
 
