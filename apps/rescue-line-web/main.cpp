@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "GameIdentity.h"
 #include "GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetError.h"
@@ -103,7 +104,7 @@ void StartGame(std::optional<rl::InputScript> script) {
   const std::uint64_t seed = rl::LaunchSeed(player ? &player->Script() : nullptr, std::nullopt);
   rl::EngineConfig config;
   config.assetsDir = kAssetsDir;
-  config.dataDir = rl::ResolveDataDirectory(std::filesystem::path(kDataDir));
+  config.dataDir = rl::ResolveDataDirectory(rl::app::kGameDataFolder, std::filesystem::path(kDataDir));
   config.seed = seed;
   config.clock = FrameClock(player);
   game->engine = std::make_unique<rl::Engine>(std::move(config));
