@@ -12,6 +12,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/UIManager.h"
 #include "game/input/FloatingJoystick.h"
+#include "game/input/SwipeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
@@ -175,6 +176,27 @@ TEST(StartUp, ASecondCopySaysItDoesNotSaveThenTakesTheProgressOverOnceTheFirstQu
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}),
             std::vector<char>(stored.begin(), stored.end()));
+}
+
+// Taken over in the middle of a level, the copy does not pull the level from under the player: it
+// plays on, numbered from the kept progress, so its win cannot save a level behind it.
+TEST(StartUp, ALevelInPlayWhenTheFolderIsTakenOverGoesOnNumberedFromTheKeptProgress) {
+  TempDir data;
+  auto first = std::make_unique<Engine>(GameScene::Config(data.Path()));
+  GameScene second(data.Path());
+  second.engine.RunFrames(30);
+  game::SwipeManager::OnSwipe.Raise(game::SwipeManager::SwipeAction{{}, 0, true});
+  second.engine.RunFrames(2);
+  ASSERT_TRUE(GameController::Instance->IsLevelStarted());
+  ASSERT_TRUE(game::SaveSystem::SavePlayerData(*first, game::PlayerData{132539328000000000, 4, 3}));
+  first.reset();
+  second.engine.RunFrames(90);
+
+  EXPECT_TRUE(GameController::Instance->IsLevelStarted());
+  EXPECT_EQ(LevelManager::Instance->CurrentLevelInstance()->Name(), "AccidentLevel1");
+  EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 3);
+  EXPECT_TRUE(Shows(second.engine, "LEVEL 3"));
+  EXPECT_EQ(GameController::PlayerData->currentLevel, 3);
 }
 
 }  // namespace
