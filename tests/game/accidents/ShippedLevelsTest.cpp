@@ -10,7 +10,6 @@
 #include "game/accidents/AccidentStaticBomb.h"
 #include "game/accidents/AccidentTrigger.h"
 #include "game/flow/GameController.h"
-#include "game/flow/ShippedGame.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/input/SwipeManager.h"
 #include "game/levels/LevelManager.h"
@@ -20,6 +19,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/services/Services.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

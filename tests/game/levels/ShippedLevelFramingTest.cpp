@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/ShippedGame.h"
 #include "game/obstacles/EnemySpawnPoint.h"
 #include "game/obstacles/ObstacleBaseController.h"
 #include "game/people/RagdollImpactTool.h"
@@ -20,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

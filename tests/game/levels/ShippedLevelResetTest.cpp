@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "game/flow/ShippedGame.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {
