@@ -39,6 +39,18 @@ inline int ShippedLevelCount() {
   return n;
 }
 
+/// 1 to ShippedLevelCount(): the values of a test with one case a shipped level.
+inline std::vector<int> ShippedLevelNumbers() {
+  std::vector<int> levels(ShippedLevelCount());
+  for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = static_cast<int>(i) + 1;
+  return levels;
+}
+
+/// A level's case named after its template, "AccidentLevel7".
+inline std::string LevelCaseName(const ::testing::TestParamInfo<int>& info) {
+  return "AccidentLevel" + std::to_string(info.param);
+}
+
 /// The shipped game scene on one level, stepped at 60 frames a second, with the times (real
 /// seconds since the fixture was made ready) of the trigger firing, the first death and the first
 /// completion, and every log line written since.
