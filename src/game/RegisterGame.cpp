@@ -4,6 +4,7 @@
 #include "game/accidents/AccidentTrigger.h"
 #include "game/accidents/ImpactFeedback.h"
 #include "game/accidents/RegisterAccidents.h"
+#include "game/flow/CrashClearPanel.h"
 #include "game/flow/FailureReasonLabel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameEventFeedback.h"
@@ -81,6 +82,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<ImpactFeedback>();
   registry.Register<SavedCountLabel>();
   registry.Register<FailureReasonLabel>();
+  registry.Register<CrashClearPanel>();
   registry.Register<RunDust>();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();

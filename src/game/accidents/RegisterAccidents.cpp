@@ -4,6 +4,7 @@
 #include "game/accidents/AccidentMovingObject.h"
 #include "game/accidents/AccidentStaticBomb.h"
 #include "game/accidents/AccidentTwoObjects.h"
+#include "game/accidents/BlastSphereView.h"
 #include "game/accidents/NewAccidentController.h"
 #include "game/accidents/NewAccidentObject.h"
 #include "platform/core/BehaviourRegistry.h"
@@ -15,6 +16,7 @@ void RegisterAccidentBehaviours(BehaviourRegistry& registry) {
   registry.Register<AccidentMovingObject>();
   registry.Register<AccidentTwoObjects>();
   registry.Register<AccidentStaticBomb>();
+  registry.Register<BlastSphereView>();
   registry.Register<NewAccidentController>();
   registry.Register<NewAccidentObject>();
 }
