@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "GameIdentity.h"
 #include "GameSetup.h"
 #include "game/levels/AssetChecker.h"
 #include "platform/audio/AudioSystem.h"
@@ -77,6 +78,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     WindowConfig window;
     window.width = options.width;
     window.height = options.height;
+    window.title = kGameTitle;
     host = std::make_unique<WindowHost>(window);
   }
 
@@ -93,7 +95,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   // them into their progress.
   const bool freshFolder = player && !options.dataDir;
   config.dataDir = freshFolder ? replayFolder.Remove(FreshReplayFolder())
-                               : ResolveDataDirectory(options.dataDir);
+                               : ResolveDataDirectory(kGameDataFolder, options.dataDir);
   config.seed = seed;
   const auto liveClock = [&]() -> std::unique_ptr<Clock> {
     if (options.headless || options.dt) {

@@ -163,10 +163,12 @@ MeshData MakePrimitive(MeshPrimitive primitive) {
   switch (primitive) {
     case MeshPrimitive::Box:
       return Box();
+    // The people are built of these, a few hundred a level, and a person spans a few dozen
+    // pixels on a phone: finer cuts would cost most of a level's triangles and show nothing.
     case MeshPrimitive::Sphere:
-      return Rounded(0.5f, 0.0f, 18, 12);
+      return Rounded(0.5f, 0.0f, 12, 8);
     case MeshPrimitive::Capsule:
-      return Rounded(0.5f, 0.5f, 16, 12);
+      return Rounded(0.5f, 0.5f, 10, 8);
     case MeshPrimitive::Cylinder:
       return Cylinder(18);
     case MeshPrimitive::Plane:

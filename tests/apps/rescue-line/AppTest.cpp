@@ -10,7 +10,7 @@
 #include "platform/audio/Signal.h"
 #include "platform/audio/WavFile.h"
 #include "platform/host/InputScript.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

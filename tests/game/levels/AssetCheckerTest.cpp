@@ -49,6 +49,8 @@ TEST(AssetChecker, ReportsEveryProblemOfABrokenAssetFolderByFileObjectAndField) 
       {"levels/AccidentLevel4.json", "", "name"},
       {"prefabs/Hero.json", "Hero", "PlayerController.pathDuration"},
       {"prefabs/Line.json", "Line", "CurvePathController.vertexCount"},
+      // Two folders down, as the worlds' parts are.
+      {"prefabs/worlds/parts/Lamp.json", "Lamp/Bulb", "MeshRenderer.mesh"},
   };
   AssetChecker checker(RL_BROKEN_ASSETS_DIR);
   const std::vector<AssetProblem> problems = checker.Check();

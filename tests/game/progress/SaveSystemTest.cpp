@@ -10,7 +10,7 @@
 
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveFileOps.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

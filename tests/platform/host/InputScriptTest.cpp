@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RegisterUi.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
