@@ -10,9 +10,9 @@
 
 #include "game/accidents/AccidentController.h"
 #include "game/flow/CrashClearPanel.h"
-#include "game/flow/ShippedGame.h"
 #include "game/hero/PlayerController.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {
