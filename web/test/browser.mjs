@@ -34,22 +34,34 @@ const slow = Number(process.env.SLOW ?? 1) || 1;
 const nativeGame = process.env.RL_NATIVE_GAME;
 const seconds = (s) => s * 1000 * slow;
 
-/// Our own server as a separate process, so the offline check can stop it for real.
+/// Our own server as a separate process, so the offline check can stop it for real. `sent`
+/// collects what it answered: {path, status, bytes} (the bytes of the body as it travelled).
 async function startServer() {
-  const child = spawn(process.execPath, [join(here, '..', 'server.mjs'), '--root', site, '--port', '0'], {
+  const child = spawn(process.execPath, [join(here, '..', 'server.mjs'), '--root', site, '--port', '0', '--log'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
+  const sent = [];
   const url = await new Promise((ok, fail) => {
     let text = '';
     child.stdout.on('data', (chunk) => {
       text += chunk;
-      const match = /serving (\S+)/.exec(text);
-      if (match) ok(match[1]);
+      let end;
+      while ((end = text.indexOf('\n')) >= 0) {
+        const line = text.slice(0, end);
+        text = text.slice(end + 1);
+        const served = /^serving (\S+)/.exec(line);
+        if (served) ok(served[1]);
+        const answer = /^sent (\S+) (\d+) (\d+)$/.exec(line);
+        if (answer) sent.push({ path: answer[1], status: Number(answer[2]), bytes: Number(answer[3]) });
+      }
     });
     child.once('exit', (code) => fail(new Error(`the server stopped at once (exit ${code})`)));
   });
   return {
     url,
+    sent,
+    /// Bytes of the bodies sent since the `from`-th answer, but those of `except` paths.
+    bytesSince: (from, except = []) => sent.slice(from).filter((s) => !except.includes(s.path)).reduce((sum, s) => sum + s.bytes, 0),
     stop: () => new Promise((ok) => {
       if (child.exitCode !== null) return ok();
       child.once('exit', ok);
@@ -78,6 +90,18 @@ function renderScaleChanges(devicePixelRatio, seconds, ms) {
   return changes;
 }
 
+/// What the service worker keeps, as the build listed it in sw.js, and their size as they travel
+/// (the brotli copy where the build made one): the goal a first visit's download is held to.
+function keptFiles() {
+  const list = JSON.parse(/const kept = (\[[^\]]*\]);/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]);
+  const files = list.map((f) => (f === './' ? 'index.html' : f));
+  const bytes = [...new Set(files)].reduce((sum, f) => {
+    const packed = join(site, `${f}.br`);
+    return sum + readFileSync(existsSync(packed) ? packed : join(site, f)).length;
+  }, 0);
+  return { files, bytes };
+}
+
 /// The scale in the last "Render scale S (why)" line.
 const loggedRenderScale = (lines) => Number(/^Render scale ([\d.]+)/.exec(lines.findLast((l) => l.startsWith('Render scale ')))?.[1]);
 
@@ -97,7 +121,13 @@ class GamePage {
       if (text.startsWith('page error') || text.startsWith('rescue-line:')) errors.push(`${name}: ${text}`);
       for (const listener of this.listeners) listener();
     };
-    page.on('console', (m) => add(m.text()));
+    page.on('console', (m) => {
+      add(m.text());
+      // The console stays clean: a warning or an error of the page's is a fault. The software
+      // GL's notes on its own copies of the canvas are the browser's, not the page's.
+      const ours = !/GL Driver Message/.test(m.text());
+      if (ours && (m.type() === 'warning' || m.type() === 'error')) errors.push(`${name}: ${m.type()}: ${m.text()}`);
+    });
     page.on('pageerror', (e) => add(`page error: ${e.message}`));
   }
 
@@ -238,6 +268,50 @@ class GamePage {
     return from;
   }
 
+  gameSeconds() {
+    return this.page.evaluate(() => Module._RescueLineGameSeconds());
+  }
+
+  /// Until `count` of the page's animation frames have passed (the game's own may be held).
+  animationFrames(count) {
+    return this.page.evaluate((n) => new Promise((ok) => {
+      const next = () => (n-- > 0 ? requestAnimationFrame(next) : ok());
+      next();
+    }), count);
+  }
+
+  /// Checks that the page holds the game behind `screen` (#cover or #turn): frames go by and
+  /// no game time passes.
+  async expectHeld(screen) {
+    await this.page.waitForSelector(screen, { state: 'visible', timeout: seconds(10) });
+    const frames = await this.frames();
+    const time = await this.gameSeconds();
+    await this.animationFrames(20);
+    const [framesAfter, timeAfter] = [await this.frames(), await this.gameSeconds()];
+    if (framesAfter !== frames || timeAfter !== time) throw new Error(`behind ${screen} the game ran on: frames ${frames} -> ${framesAfter}, ${time} -> ${timeAfter} s`);
+    return time;
+  }
+
+  /// Taps the "Tap to go on" cover; the game goes on from where it stood: the game time its
+  /// first frames add is a frame's real length or two, not the time it was held (which the
+  /// engine would cap at a third of a second). Returns that time.
+  async goOn() {
+    const box = await this.page.locator('#cover').boundingBox();
+    await this.page.evaluate(() => {
+      const frames = Module._RescueLineFrameCount();
+      const time = Module._RescueLineGameSeconds();
+      window.rlWentOn = new Promise((ok) => {
+        const watch = () => (Module._RescueLineFrameCount() > frames ? ok(Module._RescueLineGameSeconds() - time) : requestAnimationFrame(watch));
+        requestAnimationFrame(watch);
+      });
+    });
+    await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await this.page.waitForSelector('#cover', { state: 'hidden', timeout: seconds(10) });
+    const added = await this.page.evaluate(() => window.rlWentOn);
+    if (!(added < 0.33)) throw new Error(`the first frames after the hold added ${added} s of game time`);
+    return added;
+  }
+
   /// The browser's switch of tabs cannot be made headless, so the page is told it is hidden.
   setHidden(hidden) {
     return this.page.evaluate((h) => {
@@ -296,6 +370,7 @@ try {
   let downloaded = 0;
   network.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
   const navigated = Date.now();
+  const firstAnswer = server.sent.length;
   await game.page.goto(server.url);
   await game.check('the page boots: "CAN BE LOADED", then the first save', async () => {
     await game.waitForLine('Random seed ', { prefix: true });
@@ -309,7 +384,21 @@ try {
     console.log(`figure: navigation to the game's home screen ${((home - navigated) / 1000).toFixed(1)} s (the boot scene holds at least 2 s)`);
     return `lines ${loaded}, ${saved}`;
   });
-  await game.check('the render scale starts at 1 at pixel ratio 2; slow frames lower it, and the scene draws at it', async () => {
+  await game.check('a first visit downloads each file once: at most 1.1 times what the kept files weigh compressed', async () => {
+    // The service worker, registered once the game runs, has kept every file.
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    const kept = keptFiles();
+    await game.page.waitForFunction(async (count) => {
+      const names = await caches.keys();
+      const cache = names.length ? await caches.open(names.find((n) => n.startsWith('rescue-line-'))) : null;
+      return cache && (await cache.keys()).length >= count;
+    }, kept.files.length, { timeout: seconds(30), polling: 200 });
+    const bytes = server.bytesSince(firstAnswer);
+    console.log(`figure: first visit ${bytes} bytes sent by the server against ${kept.bytes} of kept files compressed`);
+    if (bytes > 1.1 * kept.bytes) throw new Error(`${bytes} bytes sent, the files weigh ${kept.bytes}: ${JSON.stringify(server.sent.slice(firstAnswer))}`);
+    return `${bytes} of ${kept.bytes} bytes`;
+  });
+  await game.check('the render scale starts at 1 at pixel ratio 2; slow frames lower it, and the frame draws at it', async () => {
     const first = await game.waitForLine('Render scale ', { prefix: true });
     if (game.lines[first] !== 'Render scale 1 (device pixel ratio 2)') throw new Error(`the page began with "${game.lines[first]}"`);
     // Every animation frame held 80 ms on the page's thread, until the page steps the scale down.
@@ -330,10 +419,14 @@ try {
     }
     const used = await game.page.evaluate(() => Module._RescueLineRenderScale());
     const logged = loggedRenderScale(game.lines);
-    if (Math.abs(used - logged) > 1e-3) throw new Error(`the page logged ${logged}, the renderer draws at ${used}`);
+    if (Math.abs(used - logged) > 1e-3) throw new Error(`the page logged ${logged}, the frame draws at ${used}`);
+    // The whole frame is drawn smaller, for the browser to stretch over the canvas.
+    await game.waitForFrames((await game.frames()) + 2);
+    const width = await game.page.evaluate(() => Module.canvas.width);
+    if (width !== Math.round(270 * 2 * used)) throw new Error(`at scale ${used} the drawing buffer is ${width} pixels wide`);
     return game.lines[lowered];
   });
-  await game.check('the render-scale rules: pixel ratio, slow and on-time frames, stalls, a scale held only below 1', async () => {
+  await game.check('the render-scale rules: pixel ratio, slow and on-time frames, a step down that does not help, stalls, a scale held only below 1', async () => {
     const starts = [[1, 1], [2, 1], [2.625, 0.76], [3, 0.67], [4, 0.6], [undefined, 1]];
     for (const [ratio, scale] of starts) {
       const start = renderScaleRules().startScale(ratio);
@@ -344,14 +437,15 @@ try {
     let frame = 0;
     const cases = [
       // [what, pixel ratio, seconds, frame interval (ms), the scales it steps through]
-      ['25 frames a second, down to the floor', 2, 30, () => 40, [0.9, 0.8, 0.7, 0.6]],
+      ['frames that pay for their pixels, 60 ms at 1: down to the floor', 2, 30, (s) => 60 * s * s, [0.9, 0.8, 0.7, 0.6]],
+      ['25 frames a second at any scale: the step down is undone, and none follows', 2, 30, () => 40, [0.9, 1]],
       ['a 0.7 s stall every 3 s', 2, 30, (s, t) => (t % 3000 < 1000 / 60 ? 700 : 1000 / 60), []],
       ['the page hidden for 10 s', 2, 30, (s, t) => (t > 5000 && t < 5017 ? 10000 : 1000 / 60), []],
       ['one frame in four late', 2, 30, () => (++frame % 4 ? 1000 / 60 : 1000 / 30), []],
-      ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 : 1000 / 60), [0.9, 0.8, 0.9, 1]],
+      ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 * s ** 4 : 1000 / 60), [0.9, 0.8, 0.9, 1]],
       ['on time only below 1: each retry of 1 waits twice as long', 2, 80, (s) => (s > 0.95 ? 40 : 1000 / 60), [0.9, 1, 0.9, 1, 0.9, 1, 0.9, 1, 0.9]],
       ['pixel ratio 3, on time: never above its start', 3, 30, () => 1000 / 60, []],
-      ['pixel ratio 3, slow', 3, 30, () => 40, [0.6]],
+      ['pixel ratio 3, slow at any scale: back to its start', 3, 30, () => 40, [0.6, 0.67]],
     ];
     for (const [what, ratio, length, ms, scales] of cases) {
       const changes = renderScaleChanges(ratio, length, ms);
@@ -385,9 +479,9 @@ try {
     await game.waitForFrames(before + 10);
     return `${before} -> ${await game.frames()}`;
   });
-  await game.check('the drawing buffer is in device pixels', async () => {
-    const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    return size[0] === 540 && size[1] === 960 ? size.join('x') : false;
+  await game.check('the drawing buffer is in device pixels, times the render scale', async () => {
+    const [width, height, scale] = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height, Module._RescueLineRenderScale()]);
+    return width === Math.round(540 * scale) && height === Math.round(960 * scale) ? `${width}x${height} at ${scale}` : false;
   });
   await game.check('frames are timed by the real clock, a stall capped at a third of a second', async () => {
     const frameSeconds = await game.page.evaluate(() => new Promise((ok) => {
@@ -421,6 +515,30 @@ try {
     await game.setHidden(false);
     await game.waitForLine('EventLogger.session_count=2', { ms: seconds(20) });
     return game.lines.filter((l) => l === 'Game Saved').length === saves + 1;
+  });
+  await game.check('shown again, the game holds behind "Tap to go on" until a touch, and no game time passed', async () => {
+    await game.expectHeld('#cover');
+    if ((await game.page.locator('#cover').textContent()) !== 'Tap to go on') throw new Error('the cover says something else');
+    return `${(await game.goOn()).toFixed(3)} s of game time in the first frames after the touch`;
+  });
+  await game.check('a lost focus (a shade or a call over the page) holds the game too, and counts no session', async () => {
+    const sessions = game.lines.filter((l) => l.startsWith('EventLogger.session_count=')).length;
+    await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await game.expectHeld('#cover');
+    await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await game.expectHeld('#cover');
+    await game.goOn();
+    const after = game.lines.filter((l) => l.startsWith('EventLogger.session_count=')).length;
+    if (after !== sessions) throw new Error(`${after - sessions} sessions counted`);
+  });
+  await game.check('a phone turned sideways shows "Turn your phone" and holds the game; upright again, the cover', async () => {
+    await game.page.setViewportSize({ width: 480, height: 270 });
+    await game.expectHeld('#turn');
+    if (!(await game.page.locator('#turn').textContent()).includes('Turn your phone')) throw new Error('the screen says something else');
+    await game.page.setViewportSize(phone.viewport);
+    await game.page.waitForSelector('#turn', { state: 'hidden', timeout: seconds(10) });
+    await game.expectHeld('#cover');
+    await game.goOn();
   });
 
   // ---- A second tab of the site, opened while the first plays: it keeps nothing of its own, and
@@ -496,10 +614,16 @@ try {
 
   // ---- The progress outlives the page; clearing the storage starts again from level 1.
   game = new GamePage(await context.newPage(), 'reloaded phone');
+  const secondAnswer = server.sent.length;
   await game.page.goto(server.url);
   await game.check('after a reload the progress is read back: "Game Loaded", the label LEVEL 2', async () => {
     await game.waitForLine('Game Loaded');
     await game.waitForText('LEVEL 2');
+  });
+  await game.check('a second visit downloads nothing (the worker\'s own update check aside)', async () => {
+    const bytes = server.bytesSince(secondAnswer, ['/sw.js']);
+    console.log(`figure: second visit ${bytes} bytes sent by the server (sw.js's update check aside)`);
+    if (bytes !== 0) throw new Error(`${bytes} bytes: ${JSON.stringify(server.sent.slice(secondAnswer))}`);
   });
   await game.check('the reload kept sound off, and the switch now turns it on', async () => {
     await game.tapSettingsButton();
@@ -588,6 +712,14 @@ try {
     }
     await game.page.mouse.up();
     await game.waitForLine('EventLogger.level_start=1', { ms: seconds(20) });
+  });
+  await game.check('a wide desktop window shows the game in a portrait frame with bars at the sides', async () => {
+    await game.page.setViewportSize({ width: 960, height: 540 });
+    const box = await game.page.locator('#canvas').boundingBox();
+    const width = (540 * 9) / 16;
+    if (Math.abs(box.width - width) > 1 || Math.abs(box.x - (960 - width) / 2) > 1 || box.height !== 540) throw new Error(`the canvas is at ${JSON.stringify(box)}`);
+    if (await game.page.locator('#turn').isVisible()) throw new Error('a desktop was asked to turn its screen');
+    return `${box.width} x ${box.height} at x ${box.x}`;
   });
   await game.page.close();
   await desktop.close();

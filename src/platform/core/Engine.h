@@ -101,6 +101,9 @@ class Engine {
   bool InFrame() const { return inFrame_; }
 
   void SetApplicationPaused(bool paused);
+  /// The real time since the last frame is not counted: the next frame measures from now. For a
+  /// host that held its frames, so that no game time passes for the hold.
+  void ForgetRealTime() { clock_->Restart(); }
   bool ApplicationPaused() const { return paused_; }
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }

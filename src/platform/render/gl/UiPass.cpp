@@ -109,7 +109,7 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats, 
     }
   }
   stats.uiItems = static_cast<int>(items_.size());
-  FoldTints(width, height);
+  stats.screenTints = FoldTints(width, height);
   offset_ = buffer.Append(quads_.data(), quads_.size());
 }
 
@@ -122,7 +122,7 @@ bool UiPass::CoversTarget(const Instance& q, int width, int height) {
          q.rect.w >= static_cast<float>(height) - kSlack;
 }
 
-void UiPass::FoldTints(int width, int height) {
+int UiPass::FoldTints(int width, int height) {
   // From the last quad back: each quad takes the tints drawn after it.
   ScreenTint later;
   std::size_t tints = 0;
@@ -142,6 +142,7 @@ void UiPass::FoldTints(int width, int height) {
                  quads_.end());
   }
   tint_ = later;
+  return static_cast<int>(tints);
 }
 
 std::optional<Vec4> UiPass::TakeBackdrop(int width, int height) {

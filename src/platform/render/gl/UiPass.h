@@ -76,8 +76,8 @@ class UiPass {
   /// A shape with square corners over the whole target.
   static bool CoversTarget(const Instance& q, int width, int height);
   /// Takes the full-screen tints out of the frame's quads into the colours of the quads before
-  /// them and into tint_.
-  void FoldTints(int width, int height);
+  /// them and into tint_; returns how many it took.
+  int FoldTints(int width, int height);
   /// Brings the bound font texture up to date with the glyphs rasterised since the last draw.
   void UploadAtlas();
 
