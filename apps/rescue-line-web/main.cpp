@@ -1,7 +1,8 @@
 // The game in a browser: the same engine, game and frame loop as the desktop app, driven by the
 // browser's animation frames on a WebGL2 canvas and timed by the browser's real clock. The
-// progress file lives in the browser's IndexedDB: the data folder is mounted from it before the
-// game starts and written back after every save and whenever the page is hidden.
+// progress file lives in the browser's IndexedDB: the data folder is read from it before the game
+// starts, and what changed is written back after every save and whenever the page is hidden, by
+// the one tab of the site that holds the storage (web/storage.js).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "GameIdentity.h"
 #include "GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetError.h"
@@ -31,29 +33,10 @@ constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/rescue-line-data";
 constexpr const char* kLogDir = "/tmp/rescue-line";
 
-/// Copies the data folder to IndexedDB unless a copy is already on its way, in which case one
-/// more follows it, so the last save always reaches the disk.
+/// Stores the files of the data folder that changed since they were read or stored, unless
+/// another tab holds the storage (web/storage.js).
 void SyncData() {
-  EM_ASM({
-    const fs = Module.rlSync || (Module.rlSync = {busy : false, again : false});
-    const run = function() {
-      fs.busy = true;
-      FS.syncfs(
-          false, function(error) {
-            fs.busy = false;
-            if (error) console.error("rescue-line: cannot keep the progress file: " + error);
-            if (fs.again) {
-              fs.again = false;
-              run();
-            }
-          });
-    };
-    if (fs.busy) {
-      fs.again = true;
-    } else {
-      run();
-    }
-  });
+  EM_ASM({ Module.rlStorage.sync(); });
 }
 
 struct WebGame {
@@ -142,7 +125,7 @@ void StartGame(std::optional<rl::InputScript> script) {
   const std::uint64_t seed = rl::LaunchSeed(player ? &player->Script() : nullptr, std::nullopt);
   rl::EngineConfig config;
   config.assetsDir = kAssetsDir;
-  config.dataDir = rl::ResolveDataDirectory(std::filesystem::path(kDataDir));
+  config.dataDir = rl::ResolveDataDirectory(rl::app::kGameDataFolder, std::filesystem::path(kDataDir));
   config.seed = seed;
   config.clock = FrameClock(player);
   game->engine = std::make_unique<rl::Engine>(std::move(config));
@@ -305,17 +288,12 @@ int main() {
     window.addEventListener("keydown", unlock, true);
   });
   // clang-format on
-  // The saved progress is read back from IndexedDB before the game looks for it.
+  // The saved progress is read back from IndexedDB before the game looks for it; when it cannot
+  // be, the game does not start, so nothing is written over it.
   EM_ASM(
       {
-        const dir = UTF8ToString($0);
-        FS.mkdir(dir);
-        FS.mount(IDBFS, {}, dir);
-        FS.syncfs(
-            true, function(error) {
-              if (error) console.error("rescue-line: cannot read the saved progress: " + error);
-              _RescueLineStart();
-            });
+        Module.rlStorage.start(
+            UTF8ToString($0), function() { _RescueLineStart(); });
       },
       kDataDir);
   return 0;

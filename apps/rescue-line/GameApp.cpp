@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "GameIdentity.h"
 #include "GameSetup.h"
 #include "game/levels/AssetChecker.h"
 #include "platform/audio/AudioSystem.h"
@@ -55,6 +56,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     WindowConfig window;
     window.width = options.width;
     window.height = options.height;
+    window.title = kGameTitle;
     host = std::make_unique<WindowHost>(window);
   }
 
@@ -70,7 +72,8 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   // A replay pins the date and plays levels of its own: in the player's folder it would write
   // them into their progress.
   const bool freshFolder = player && !options.dataDir;
-  config.dataDir = freshFolder ? FreshReplayFolder() : ResolveDataDirectory(options.dataDir);
+  config.dataDir =
+      freshFolder ? FreshReplayFolder() : ResolveDataDirectory(kGameDataFolder, options.dataDir);
   config.seed = seed;
   const auto liveClock = [&]() -> std::unique_ptr<Clock> {
     if (options.headless || options.dt) {

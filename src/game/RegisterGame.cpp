@@ -7,6 +7,7 @@
 #include "game/flow/FailureReasonLabel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameEventFeedback.h"
+#include "game/flow/ProgressNotice.h"
 #include "game/flow/SavedCountLabel.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SettingsMenu.h"
@@ -81,6 +82,7 @@ void RegisterGameBehaviours(BehaviourRegistry& registry) {
   registry.Register<ImpactFeedback>();
   registry.Register<SavedCountLabel>();
   registry.Register<FailureReasonLabel>();
+  registry.Register<ProgressNotice>();
   registry.Register<RunDust>();
   registry.Register<GAManager>();
   registry.Register<FacebookManager>();

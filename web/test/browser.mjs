@@ -1,9 +1,10 @@
 // The browser build on a phone, in headless chromium: a touch screen in portrait at two device
 // pixels per page pixel. It boots, keeps time by the real clock, takes taps and swipes, saves
-// when hidden, wins level 1 from its recorded script, keeps the progress across a reload, starts
-// from nothing once the storage is cleared, starts again once a lost WebGL context is back, and
-// plays offline from its service worker once the server is gone; a desktop mouse drag starts a
-// level too. The page's render-scale rules run on figures of the test's own, and slow frames
+// when hidden, wins level 1 from its recorded script while a second tab, which saves nothing and
+// says so, waits to take the progress over, keeps the progress across a reload, starts from
+// nothing once the storage is cleared, starts again once a lost WebGL context is back, and plays
+// offline from its service worker once the server is gone; a desktop mouse drag starts a level
+// too. A damaged stored record is kept aside, and a storage that cannot be read starts no game. The page's render-scale rules run on figures of the test's own, and slow frames
 // lower the scale the page picked. Every wait is for the game's own signals (log lines, its
 // frame counter), with a deadline; a failure says what was awaited and shows the page's last log
 // lines.
@@ -182,6 +183,50 @@ class GamePage {
   /// Until the last save has been written to IndexedDB.
   async waitForStorage(ms = seconds(20)) {
     await this.page.waitForFunction(() => !Module.rlSync || (!Module.rlSync.busy && !Module.rlSync.again), null, { timeout: ms });
+  }
+
+  /// The stored entry of the data folder's file `name` in IndexedDB, its contents as an array of
+  /// bytes (null when they are not bytes), or null when there is none.
+  storedEntry(name) {
+    return this.page.evaluate((key) => new Promise((done, fail) => {
+      const open = indexedDB.open('/rescue-line-data');
+      open.onerror = () => fail(new Error(`IndexedDB: ${open.error}`));
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(key);
+        get.onerror = () => fail(new Error(`IndexedDB: ${get.error}`));
+        get.onsuccess = () => {
+          const entry = get.result;
+          open.result.close();
+          if (!entry) return done(null);
+          const bytes = ArrayBuffer.isView(entry.contents) ? Array.from(new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength)) : null;
+          done({ mode: entry.mode, contents: bytes });
+        };
+      };
+    }), `/rescue-line-data/${name}`);
+  }
+
+  /// Stores `entry` ({mode, contents: bytes or anything else}) as the data folder's file `name`.
+  storeEntry(name, entry) {
+    return this.page.evaluate(([key, value]) => new Promise((done, fail) => {
+      const open = indexedDB.open('/rescue-line-data');
+      open.onerror = () => fail(new Error(`IndexedDB: ${open.error}`));
+      open.onsuccess = () => {
+        const stored = { timestamp: new Date(), mode: value.mode };
+        if (Array.isArray(value.contents)) stored.contents = new Uint8Array(value.contents);
+        else if (value.contents !== undefined) stored.contents = value.contents;
+        const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+        transaction.objectStore('FILE_DATA').put(stored, key);
+        transaction.oncomplete = () => { open.result.close(); done(); };
+        transaction.onerror = () => fail(new Error(`IndexedDB: ${transaction.error}`));
+      };
+    }), [`/rescue-line-data/${name}`, entry]);
+  }
+
+  /// The level the stored progress file names (its `currentLevel`, at byte 169), or null.
+  async storedLevel() {
+    const entry = await this.storedEntry('appdata.save');
+    if (!entry?.contents || entry.contents.length !== 174) return null;
+    return new DataView(Uint8Array.from(entry.contents).buffer).getInt32(169, true);
   }
 
   /// settings.json as the page stored it in IndexedDB (the data folder's mount), or null.
@@ -496,6 +541,21 @@ try {
     await game.goOn();
   });
 
+  // ---- A second tab of the site, opened while the first plays: it keeps nothing of its own, and
+  // is hidden (as a tab left in the background) while the first wins level 1.
+  const notice = 'Playing in another tab: progress is kept there';
+  const second = new GamePage(await context.newPage(), 'second tab');
+  await second.page.goto(server.url);
+  await second.check('a second tab plays without saving and says so on screen', async () => {
+    await second.waitForLine('Another tab of the game keeps the progress; this tab plays without saving');
+    await second.waitForLine('CAN BE LOADED');
+    await second.waitForText(notice);
+    await second.waitForText('LEVEL 1');
+    if (second.lines.includes('Game Saved')) throw new Error('the second tab saved');
+    if ((await game.visibleTexts()).split('\n').includes(notice)) throw new Error('the first tab shows the notice too');
+  });
+  await second.setHidden(true);
+
   // ---- Level 1 from its recorded winning script, on the script's frame times.
   await game.check('the recorded script wins level 1: "EventLogger.level_complete="', async () => {
     await game.waitForStorage();
@@ -525,7 +585,32 @@ try {
     }
     await game.waitForStorage();
   });
+  await second.check('the second tab, shown again after the win in the first, writes nothing back: the stored level holds', async () => {
+    const won = await game.storedLevel();
+    if (won !== 2) throw new Error(`after the win the stored progress names level ${won}`);
+    const from = second.lines.length;
+    await second.setHidden(false);
+    await second.waitForLine('EventLogger.session_count=', { from, prefix: true, ms: seconds(20) });
+    await second.waitForFrames((await second.frames()) + 5);
+    await second.waitForStorage();
+    const level = await second.storedLevel();
+    if (level !== 2) throw new Error(`the stored progress names level ${level}`);
+    await second.waitForText(notice);
+    await second.waitForText('LEVEL 1');
+  });
   await game.page.close();
+  await second.check('once the first tab closes, the second reads the storage again and takes the progress over: LEVEL 2, saved, no notice', async () => {
+    await second.waitForLine('The other tab has closed; this tab keeps the progress');
+    const taken = await second.waitForLine('/rescue-line-data: this copy now holds the data folder and keeps the progress of level 2', { prefix: true });
+    await second.waitForLine('Game Saved', { from: taken });
+    await second.waitForText('LEVEL 2');
+    if ((await second.visibleTexts()).split('\n').includes(notice)) throw new Error('the notice stayed');
+    await second.waitForStorage();
+    const level = await second.storedLevel();
+    if (level !== 2) throw new Error(`the stored progress names level ${level}`);
+    return second.lines[taken];
+  });
+  await second.page.close();
 
   // ---- The progress outlives the page; clearing the storage starts again from level 1.
   game = new GamePage(await context.newPage(), 'reloaded phone');
@@ -638,6 +723,96 @@ try {
   });
   await game.page.close();
   await desktop.close();
+
+  // ---- The storage kept as the desktop keeps its folder: what cannot be read is kept aside,
+  // never written over, and a storage that cannot be read at all starts no game.
+  const keeping = await browser.newContext(phone);
+  game = new GamePage(await keeping.newPage(), 'damaged storage');
+  await game.page.goto(server.url);
+  await game.check('the page asks the browser to keep its storage, and logs the answer', async () => {
+    const at = await game.waitForLine('Persistent storage: ', { prefix: true });
+    await game.waitForLine('Game Saved');
+    await game.waitForStorage();
+    return game.lines[at];
+  });
+  const fresh = await game.storedEntry('appdata.save');
+  /// Stores `entry` as the progress file with no game running (on another page of the site),
+  /// then starts the game again.
+  const restartOn = async (entry) => {
+    await game.page.goto(`${server.url}icon.svg`);
+    await game.storeEntry('appdata.save', entry);
+    game.lines = [];
+    await game.page.goto(server.url);
+  };
+  await game.check('a stored record that is not bytes is kept aside as a damaged copy; the game starts afresh beside it', async () => {
+    await restartOn({ mode: fresh.mode, contents: { currentLevel: 5 } });
+    await game.waitForLine('/rescue-line-data/appdata.save: the stored file cannot be read (its contents are not bytes); it is kept as /rescue-line-data/appdata.save.damaged-1');
+    await game.waitForLine('No game saved!');
+    await game.waitForLine('Game Saved');
+    await game.waitForStorage();
+    const copy = await game.storedEntry('appdata.save.damaged-1');
+    if (copy?.mode !== fresh.mode || copy.contents !== null) throw new Error(`the copy holds ${JSON.stringify(copy)}`);
+    if ((await game.storedLevel()) !== 1) throw new Error('no fresh record was stored');
+  });
+  await game.check('a stored record with damaged bytes is kept as the next copy, the first copy left as it was', async () => {
+    const damaged = fresh.contents.slice();
+    damaged[0] = 0x7f;
+    await restartOn({ mode: fresh.mode, contents: damaged });
+    const at = await game.waitForLine('/rescue-line-data/appdata.save: offset ', { prefix: true });
+    if (!game.lines[at].endsWith('; the file is kept as /rescue-line-data/appdata.save.damaged-2')) throw new Error(game.lines[at]);
+    await game.waitForLine('Game Saved', { from: at });
+    await game.waitForStorage();
+    const copy = await game.storedEntry('appdata.save.damaged-2');
+    if (JSON.stringify(copy?.contents) !== JSON.stringify(damaged)) throw new Error(`the copy holds ${JSON.stringify(copy)}`);
+    if ((await game.storedEntry('appdata.save.damaged-1'))?.contents !== null) throw new Error('the first copy was written over');
+    return game.lines[at];
+  });
+  await game.check('a storage that cannot be read is left alone: the game does not start, and the page says so', async () => {
+    const level5 = Uint8Array.from(fresh.contents);
+    new DataView(level5.buffer).setInt32(169, 5, true);
+    await game.page.goto(`${server.url}icon.svg`);
+    await game.storeEntry('appdata.save', { mode: fresh.mode, contents: Array.from(level5) });
+    const broken = new GamePage(await keeping.newPage(), 'unreadable storage');
+    await broken.page.addInitScript(() => {
+      indexedDB.open = () => { throw new DOMException('refused by the test', 'UnknownError'); };
+    });
+    await broken.page.goto(server.url);
+    const stopped = 'The game stopped before it began: the saved progress could not be read (refused by the test).';
+    await broken.page.waitForFunction((t) => document.getElementById('status-text').textContent.startsWith(t), stopped, { timeout: seconds(60) });
+    await broken.waitForLine('rescue-line: cannot read the saved progress: refused by the test; it is left as it is');
+    if (broken.lines.some((l) => l.startsWith('Random seed ') || l === 'Game Saved')) throw new Error('the game started');
+    await broken.page.close();
+    // That page's error is the one this check expects.
+    for (let i = errors.length - 1; i >= 0; i--) if (errors[i].startsWith('unreadable storage: ')) errors.splice(i, 1);
+    game.lines = [];
+    await game.page.goto(server.url);
+    await game.waitForLine('Game Loaded');
+    await game.waitForText('LEVEL 5');
+  });
+  await game.page.close();
+  await keeping.close();
+
+  // ---- Without the Web Locks API (a page served over plain http to a phone) the tabs agree
+  // over a BroadcastChannel.
+  const leased = await browser.newContext(phone);
+  await leased.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
+  game = new GamePage(await leased.newPage(), 'first tab without Web Locks');
+  await game.page.goto(server.url);
+  const other = new GamePage(await leased.newPage(), 'second tab without Web Locks');
+  await other.check('without Web Locks, one tab saves; the other says so, and takes over once the first closes', async () => {
+    await game.waitForLine('Game Saved');
+    await other.page.goto(server.url);
+    await other.waitForLine('Another tab of the game keeps the progress; this tab plays without saving');
+    await other.waitForText(notice);
+    if (other.lines.includes('Game Saved')) throw new Error('the second tab saved');
+    await game.page.close();
+    await other.waitForLine('The other tab has closed; this tab keeps the progress', { ms: seconds(30) });
+    const taken = await other.waitForLine('/rescue-line-data: this copy now holds the data folder', { prefix: true });
+    await other.waitForLine('Game Saved', { from: taken });
+    if ((await other.visibleTexts()).split('\n').includes(notice)) throw new Error('the notice stayed');
+  });
+  await other.page.close();
+  await leased.close();
   await game.check('no errors on any page', async () => {
     if (errors.length) throw new Error(errors.join(' | '));
   });

@@ -77,6 +77,8 @@ void SaveSystem::UseFileOps(SaveFileOps* ops) {
 
 std::optional<PlayerData> SaveSystem::LoadPlayerData(Engine& engine) {
   Log& log = engine.GetLog();
+  // Each read judges the file anew: a copy that takes the folder over from another reads it again.
+  ProgressFileGuard::Of(engine).refusal.clear();
   const std::filesystem::path path = PathIn(engine.DataDir());
   const std::string label = path.string();
   const bool owner = engine.DataLock().Held();

@@ -66,6 +66,7 @@ class Engine {
   /// it writes files that another copy of the game would also write (the progress file, the
   /// log's rotation).
   const DataFolderLock& DataLock() const { return dataLock_; }
+  DataFolderLock& DataLock() { return dataLock_; }
   /// Raised with the file after something was written to the data folder for good, so a host
   /// that keeps the folder elsewhere (a browser's storage) can write it back.
   Event<const std::filesystem::path&>& OnDataWritten() { return onDataWritten_; }
