@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/RegularFile.h"
 
 namespace rl {
 
@@ -200,8 +200,7 @@ MeshData MakePlane(int cellsX, int cellsZ) {
 
 MeshData LoadMeshFile(const std::filesystem::path& path) {
   const std::string file = path.string();
-  std::ifstream in(path);
-  if (!in) throw AssetError(file, "", "", "cannot open the mesh file");
+  std::istringstream in(ReadWholeFile(path, file, kMaxMeshFileBytes, "cannot open the mesh file"));
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   MeshData m;

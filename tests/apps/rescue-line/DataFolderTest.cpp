@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 extern char** environ;
 

@@ -18,7 +18,7 @@
 #include "game/progress/SaveSystem.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

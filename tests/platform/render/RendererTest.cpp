@@ -14,7 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Renderer.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #define CHECK(condition)                                                                  \
   do {                                                                                    \
