@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "GameApp.h"
+#include "LevelSignature.h"
 #include "LevelTrial.h"
 #include "SolverScripts.h"
 #include "game/RegisterGame.h"
@@ -25,8 +26,9 @@ constexpr int kFps = 60;
 constexpr std::int64_t kIdleFrames = kTapFrame + 90 * kFps;
 /// After a release, the run and the completion check need less than this.
 constexpr std::int64_t kAfterRelease = 6 * kFps;
-/// The widest drag a script makes on its 540-pixel screen: from the middle to near the edge.
-constexpr float kMaxDragPixels = 260.0f;
+/// The handle stops short of a step that would reach its limit: the full bend's drag ends just
+/// inside it, so its last step is taken.
+constexpr float kFullBendReach = 0.995f;
 /// Window pixels of the 540 x 960 screen per reference pixel of the bend's measure.
 constexpr float kWindowPixelsPerReferencePixel = 0.5f;
 /// Shares of the line's limit tried, both ways.
@@ -36,7 +38,7 @@ constexpr int kReleaseSteps = 10;
 struct LevelFacts {
   std::string kind;
   int people = 0;
-  float fullBendPixels = kMaxDragPixels;
+  float fullBendPixels = 0.0f;
 };
 
 /// Reads the level's template: its accident, its other parts and how far a drag bends its line.
@@ -66,10 +68,9 @@ LevelFacts ReadFacts(const std::filesystem::path& assetsDir, int level) {
   for (const auto& [type, count] : extras) facts.kind += ", " + type + " x" + std::to_string(count);
   if (auto* line = root.GetComponentInChildren<game::CurvePathController>();
       line && line->speed > 0) {
-    facts.fullBendPixels =
-        std::min(kMaxDragPixels, line->maxCurveDistance / line->speed *
-                                     game::CurvePathController::DragReferencePixels *
-                                     kWindowPixelsPerReferencePixel);
+    facts.fullBendPixels = kFullBendReach * line->maxCurveDistance / line->speed *
+                           game::CurvePathController::DragReferencePixels *
+                           kWindowPixelsPerReferencePixel;
   }
   return facts;
 }
@@ -108,41 +109,75 @@ bool ReplayLogs(const std::filesystem::path& assetsDir, int level, const InputSc
 }
 
 struct GridPoint {
-  int share = 0;    ///< index into the signed shares, -n..n without 0
-  int release = 0;  ///< step
-  bool won = false;
+  GridCell cell;
   TrialOutcome outcome;
   Run run;
 };
 
-/// Plays `before`, then one more run for every share both ways and `steps` release times from
-/// `from` over `span` frames, where the press can land after `bendable` and the drag be done by
-/// the release.
-std::vector<GridPoint> PlayGrid(const std::filesystem::path& assetsDir, int level,
-                                float fullBendPixels, const std::vector<Run>& before,
-                                std::int64_t bendable, std::int64_t from, std::int64_t span,
-                                int steps) {
-  std::vector<GridPoint> grid;
+/// One run's grid as played: its points, and the outcomes the signature reads.
+struct PlayedGrid {
+  std::vector<GridPoint> points;
+  OutcomeGrid outcomes;
+  int Won() const {
+    return int(
+        std::count_if(points.begin(), points.end(), [](const GridPoint& p) { return p.cell.won; }));
+  }
+};
+
+/// When one run may be played: from the line becoming bendable to the hit when nobody acts.
+struct Decision {
+  std::int64_t bendable = 0;
+  std::int64_t hit = 0;
+};
+
+/// Plays `before`, then one more run for every share of the full bend both ways and `steps`
+/// release times over the decision, where the press can land after the line is bendable and the
+/// drag be done by the release.
+PlayedGrid PlayGrid(const std::filesystem::path& assetsDir, int level, float fullBendPixels,
+                    const std::vector<Run>& before, Decision d, int steps) {
+  PlayedGrid grid;
   const int shares = int(std::size(kShares));
+  grid.outcomes.shares = shares;
+  const std::int64_t from = d.bendable + 6;
+  const std::int64_t span = std::max<std::int64_t>(d.hit - from, steps);
+  const auto releaseFrame = [&](int k) { return from + span * k / steps; };
+  for (int k = 0; k < steps; ++k) {
+    grid.outcomes.releaseShare.push_back(double(releaseFrame(k) - d.bendable) /
+                                         double(std::max<std::int64_t>(d.hit - d.bendable, 1)));
+  }
   for (int side : {-1, 1}) {
     for (int i = 0; i < shares; ++i) {
       const float pixels = side * kShares[i] * fullBendPixels;
       for (int k = 0; k < steps; ++k) {
-        const std::int64_t release = from + span * k / steps;
-        if (release - DragFrames(pixels) - 1 < bendable + 1) continue;
+        const std::int64_t release = releaseFrame(k);
+        if (release - DragFrames(pixels) - 1 < d.bendable + 1) continue;
         GridPoint p;
-        p.share = side * (i + 1);
-        p.release = k;
         p.run = Run{pixels, release};
         std::vector<Run> runs = before;
         runs.push_back(p.run);
         p.outcome = PlayLevel(assetsDir, level, BuildScript(runs), release + kAfterRelease);
-        p.won = p.outcome.won;
-        grid.push_back(p);
+        p.cell = GridCell{side * (i + 1), k, p.outcome.won};
+        grid.outcomes.cells.push_back(p.cell);
+        grid.points.push_back(p);
       }
     }
   }
   return grid;
+}
+
+/// How many cells next to `p` (the next share that way or the next release time) also won.
+int WinningNeighbours(const GridPoint& p, const PlayedGrid& grid) {
+  int n = 0;
+  for (const GridPoint& q : grid.points) {
+    if (q.cell.won && q.cell.share * p.cell.share > 0 &&
+        std::abs(q.cell.share - p.cell.share) + std::abs(q.cell.release - p.cell.release) == 1)
+      ++n;
+  }
+  return n;
+}
+
+Way WayOf(const Run& run) {
+  return run.pixels < 0 ? Way::Left : Way::Right;
 }
 
 }  // namespace
@@ -153,6 +188,11 @@ LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
   const LevelFacts facts = ReadFacts(assetsDir, level);
   s.kind = facts.kind;
   s.people = facts.people;
+  s.fullBendPixels = facts.fullBendPixels;
+  if (facts.fullBendPixels <= 0.0f) {
+    s.problem = "the rescue line has no maxCurveDistance and speed to bend by";
+    return s;
+  }
 
   const TrialOutcome idle = PlayLevel(assetsDir, level, BuildScript({}), kIdleFrames);
   if (!idle.died) {
@@ -166,49 +206,41 @@ LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
   s.decisionSeconds = double(idle.endFrame - idle.bendableFrame) / kFps;
   s.idle = BuildScript({}, "RestartButton", idle.endFrame + 2 * kFps);
 
-  // First runs: every share both ways, released over the span from bendable to the hit.
-  const std::int64_t first = idle.bendableFrame + 6;
-  const std::int64_t span = std::max<std::int64_t>(idle.endFrame - first, kReleaseSteps);
-  const std::vector<GridPoint> grid = PlayGrid(assetsDir, level, facts.fullBendPixels, {},
-                                               idle.bendableFrame, first, span, kReleaseSteps);
-  s.tried = int(grid.size());
-  s.won = int(std::count_if(grid.begin(), grid.end(), [](const GridPoint& p) { return p.won; }));
+  const PlayedGrid grid = PlayGrid(assetsDir, level, facts.fullBendPixels, {},
+                                   {idle.bendableFrame, idle.endFrame}, kReleaseSteps);
+  s.tried = int(grid.points.size());
+  s.won = grid.Won();
+  s.signature.decisive = SignatureOf(grid.outcomes);
 
-  const auto neighbours = [&](const GridPoint& p, const std::vector<GridPoint>& points) {
-    int n = 0;
-    for (const GridPoint& q : points) {
-      if (q.won && std::abs(q.share - p.share) + std::abs(q.release - p.release) == 1) ++n;
-    }
-    return n;
-  };
-  std::vector<std::pair<std::vector<Run>, int>> candidates;  // runs, robustness
-  for (const GridPoint& p : grid) {
-    if (p.won) candidates.push_back({{p.run}, neighbours(p, grid)});
+  std::vector<std::pair<std::vector<Run>, int>> candidates;  // runs, winning neighbours
+  for (const GridPoint& p : grid.points) {
+    if (p.cell.won) candidates.push_back({{p.run}, WinningNeighbours(p, grid)});
   }
-  if (candidates.empty()) {
-    // Two runs: after the first runs that kept everyone alive longest, a second one back.
+  if (s.signature.decisive.wins == Way::None) {
+    // A return trip: second runs after the first runs that kept everyone alive longest. The
+    // level is read from the second grid with the most wins, after the best first run.
     std::vector<GridPoint> alive;
-    for (const GridPoint& p : grid) {
+    for (const GridPoint& p : grid.points) {
       if (p.outcome.bendableAgainFrame > 0) alive.push_back(p);
     }
     std::sort(alive.begin(), alive.end(), [](const GridPoint& a, const GridPoint& b) {
       return a.outcome.endFrame > b.outcome.endFrame;
     });
     if (alive.size() > 4) alive.resize(4);
-    s.tried = 0;
-    s.won = 0;
+    int bestWon = -1;
     for (const GridPoint& firstRun : alive) {
-      const std::int64_t from = firstRun.outcome.bendableAgainFrame + 6;
-      const std::int64_t until = std::max(firstRun.outcome.endFrame, from + kReleaseSteps);
-      const std::vector<GridPoint> second =
-          PlayGrid(assetsDir, level, facts.fullBendPixels, {firstRun.run},
-                   firstRun.outcome.bendableAgainFrame, from, until - from, kReleaseSteps / 2);
-      s.tried += int(second.size());
-      for (const GridPoint& p : second) {
-        if (p.won) {
-          ++s.won;
-          candidates.push_back({{firstRun.run, p.run}, neighbours(p, second)});
-        }
+      const Decision back{firstRun.outcome.bendableAgainFrame, firstRun.outcome.endFrame};
+      const PlayedGrid second =
+          PlayGrid(assetsDir, level, facts.fullBendPixels, {firstRun.run}, back, kReleaseSteps / 2);
+      for (const GridPoint& p : second.points) {
+        if (p.cell.won) candidates.push_back({{firstRun.run, p.run}, WinningNeighbours(p, second)});
+      }
+      if (second.Won() > bestWon) {
+        bestWon = second.Won();
+        s.tried = int(second.points.size());
+        s.won = bestWon;
+        s.secondDecisionSeconds = double(back.hit - back.bendable) / kFps;
+        s.signature = LevelSignature{2, SignatureOf(second.outcomes), WayOf(firstRun.run)};
       }
     }
   }

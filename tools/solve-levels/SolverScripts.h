@@ -13,8 +13,9 @@ struct Run {
   std::int64_t releaseFrame = 0;  ///< the finger lifts on this frame
 };
 
-/// Where scripts press and how fast a finger drags: the middle of the screen's upper half, six
-/// pixels a frame (a quarter of the screen's width in about a second).
+/// How fast a script's finger drags: six pixels a frame (a quarter of the screen's width in about
+/// a second). It presses in the middle of the screen's upper half, or as far from it as keeps a
+/// drag wider than half the screen on the glass.
 inline constexpr float kDragPixelsPerFrame = 6.25f;
 /// The frame of the first tap, once the boot scene has handed over to the game.
 inline constexpr std::int64_t kTapFrame = 200;
@@ -23,7 +24,8 @@ inline constexpr std::int64_t kTapFrame = 200;
 std::int64_t DragFrames(float pixels);
 
 /// A tap that starts the level, then the runs: each presses, drags until its release frame comes
-/// (or the drag is done) and lifts the finger. `tapAfter`, when set, presses that element on
+/// (or the drag is done) and lifts the finger. Drags up to the screen's width less its margins
+/// stay on the screen. `tapAfter`, when set, presses that element on
 /// that frame (the level-complete or restart panel's button).
 InputScript BuildScript(const std::vector<Run>& runs, const char* tapElement = nullptr,
                         std::int64_t tapFrame = 0);

@@ -1,11 +1,15 @@
 // Proves every level winnable: plays it from input scripts with the game's own engine, records
-// a winning script and an idle one (a tap, then nothing) that loses, and writes the table of
-// winning windows. Usage:
+// a winning script and an idle one (a tap, then nothing) that loses, prints each level's row of
+// the table (its signature and winning window) and puts the rows into the table. Usage:
 //   solve-levels [-j JOBS] [--assets-dir DIR] [--scripts DIR] [--table FILE] [LEVEL...]
-// Levels are solved in parallel child processes (5 by default); without LEVEL, all of them.
+// Levels are solved in parallel child processes (4 by default); without LEVEL, all of them.
+// Only the solved levels' rows of the table change, and nothing else in its file.
 //   solve-levels --progress LEVEL DIR
 // writes a progress file naming LEVEL into the data folder DIR, to replay a level's scripts:
 //   rescue-line --headless --replay tests/levels/AccidentLevelN.win.json --data-dir DIR
+//   solve-levels --moments LEVEL SCRIPT
+// plays a recorded script and prints on one line the frames a contact sheet shows: when the
+// line becomes bendable (again after a run), each release, and the end with its outcome.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,12 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelSolver.h"
+#include "LevelTable.h"
 #include "LevelTrial.h"
+#include "ScriptMoments.h"
 
 namespace {
 
@@ -27,12 +33,28 @@ namespace fs = std::filesystem;
 using rl::solve::LevelSolution;
 
 struct Args {
-  int jobs = 5;
+  int jobs = 4;
   fs::path assets = RL_SOURCE_DIR "/assets";
   fs::path scripts = RL_SOURCE_DIR "/tests/levels";
   fs::path table = RL_SOURCE_DIR "/docs/levels.md";
   std::vector<int> levels;
 };
+
+/// A whole number from the command line, at least `least`; `what` names it in the error.
+int Number(const std::string& text, const std::string& what, int least) {
+  std::size_t used = 0;
+  int n = 0;
+  try {
+    n = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || n < least) {
+    throw std::invalid_argument(what + ": \"" + text + "\" is not a whole number from " +
+                                std::to_string(least));
+  }
+  return n;
+}
 
 Args Parse(int argc, char** argv) {
   Args a;
@@ -43,7 +65,7 @@ Args Parse(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "-j") {
-      a.jobs = std::max(1, std::stoi(value()));
+      a.jobs = Number(value(), "-j", 1);
     } else if (arg == "--assets-dir") {
       a.assets = value();
     } else if (arg == "--scripts") {
@@ -51,7 +73,7 @@ Args Parse(int argc, char** argv) {
     } else if (arg == "--table") {
       a.table = value();
     } else {
-      a.levels.push_back(std::stoi(arg));
+      a.levels.push_back(Number(arg, "level", 1));
     }
   }
   if (a.levels.empty()) {
@@ -63,18 +85,7 @@ Args Parse(int argc, char** argv) {
   return a;
 }
 
-nlohmann::json ToJson(const LevelSolution& s) {
-  return {{"level", s.level},
-          {"kind", s.kind},
-          {"people", s.people},
-          {"runs", s.runs},
-          {"tried", s.tried},
-          {"won", s.won},
-          {"decision", s.decisionSeconds},
-          {"problem", s.problem}};
-}
-
-/// Solves one level in this (child) process: writes its scripts and its row.
+/// Solves one level in this (child) process: writes its scripts and its row, and prints the row.
 int SolveOne(const Args& a, int level, const fs::path& row) {
   const LevelSolution s = rl::solve::SolveLevel(a.assets, level);
   const std::string base = "AccidentLevel" + std::to_string(level);
@@ -82,43 +93,41 @@ int SolveOne(const Args& a, int level, const fs::path& row) {
     s.win.Save(a.scripts / (base + ".win.json"));
     s.idle.Save(a.scripts / (base + ".idle.json"));
   }
-  std::ofstream(row) << ToJson(s).dump();
-  std::printf("%s: %s, window %d/%d, decision %.1f s%s%s\n", base.c_str(),
-              s.Proven() ? "proven" : "NOT proven", s.won, s.tried, s.decisionSeconds,
-              s.problem.empty() ? "" : ": ", s.problem.c_str());
+  const std::string line = rl::solve::TableRow(s);
+  std::ofstream(row) << line;
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
   return s.Proven() ? 0 : 1;
 }
 
-void WriteTable(const fs::path& file, const std::vector<nlohmann::json>& rows) {
-  std::ofstream out(file);
-  out << "# Levels\n\n"
-         "Every level is proven winnable by `tools/solve-levels`, which plays it with the game's "
-         "own engine from input scripts: once with nobody acting (which must lose), then over a "
-         "grid of drag amounts (seven shares of the line's limit, both ways) and ten release "
-         "times spread from the moment the line can be bent to the hit, and where no single run "
-         "wins, second runs after the four first runs that kept everyone alive longest. The "
-         "winning script it records (`tests/levels/AccidentLevelN.win.json`) is the win with "
-         "the most winning neighbours in the grid, checked again in the drawn game.\n\n"
-         "*Window* is the share of tried drags and release times that win; *decision time* the "
-         "seconds from the line becoming bendable to the hit when nobody acts.\n\n"
-         "| Level | Accident and parts | People | Runs | Window | Decision time |\n"
-         "|---:|---|---:|---:|---:|---:|\n";
-  for (const auto& r : rows) {
-    const int tried = r["tried"].get<int>();
-    const int won = r["won"].get<int>();
-    char window[64];
-    std::snprintf(window, sizeof window, "%.0f %% (%d/%d)", tried > 0 ? 100.0 * won / tried : 0.0,
-                  won, tried);
-    char decision[32];
-    std::snprintf(decision, sizeof decision, "%.1f s", r["decision"].get<double>());
-    out << "| " << r["level"].get<int>() << " | " << r["kind"].get<std::string>() << " | "
-        << r["people"].get<int>() << " | " << r["runs"].get<int>() << " | " << window << " | "
-        << decision << " |";
-    if (!r["problem"].get<std::string>().empty())
-      out << " not proven: " << r["problem"].get<std::string>();
-    out << "\n";
+/// Puts the rows into the table's file through a temporary file beside it, so a failed write
+/// leaves the previous document whole.
+bool WriteTable(const fs::path& file, const std::map<int, std::string>& rows) {
+  std::string document;
+  if (std::ifstream in(file); in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    document = text.str();
   }
+  try {
+    document = rl::solve::WithRows(document, rows);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "solve-levels: %s: %s\n", file.string().c_str(), e.what());
+    return false;
+  }
+  const fs::path temporary = file.string() + ".new";
+  std::ofstream out(temporary, std::ios::binary);
+  out << document;
+  out.close();
+  std::error_code error;
+  if (!out) {
+    fs::remove(temporary, error);
+  } else {
+    fs::rename(temporary, file, error);
+    if (!error) return true;
+  }
+  std::fprintf(stderr, "solve-levels: %s: cannot write the table\n", file.string().c_str());
+  return false;
 }
 
 }  // namespace
@@ -131,6 +140,27 @@ int main(int argc, char** argv) {
       return 0;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "solve-levels: --progress: %s\n", e.what());
+      return 2;
+    }
+  }
+  if (argc == 4 && std::string(argv[1]) == "--moments") {
+    try {
+      const int level = Number(argv[2], "level", 1);
+      const auto m = rl::solve::MomentsOf(Args{}.assets, level, rl::InputScript::Load(argv[3]));
+      std::string releases;
+      for (const auto frame : m.releaseFrames)
+        releases += (releases.empty() ? "" : ",") + std::to_string(frame);
+      std::printf("bendable=%lld bendable-again=%lld releases=%s end=%lld outcome=%s\n",
+                  static_cast<long long>(m.outcome.bendableFrame),
+                  static_cast<long long>(m.outcome.bendableAgainFrame),
+                  releases.empty() ? "none" : releases.c_str(),
+                  static_cast<long long>(m.outcome.endFrame),
+                  m.outcome.won    ? "won"
+                  : m.outcome.died ? "lost"
+                                   : "open");
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "solve-levels: --moments: %s\n", e.what());
       return 2;
     }
   }
@@ -161,7 +191,7 @@ int main(int argc, char** argv) {
     if (pid == 0) {
       int code = 1;
       try {
-        code = SolveOne(a, level, rows / (std::to_string(level) + ".json"));
+        code = SolveOne(a, level, rows / (std::to_string(level) + ".row"));
       } catch (const std::exception& e) {
         std::fprintf(stderr, "AccidentLevel%d: %s\n", level, e.what());
       }
@@ -171,14 +201,14 @@ int main(int argc, char** argv) {
     running[pid] = level;
   }
   while (!running.empty()) reap();
-  std::vector<nlohmann::json> table;
+  std::map<int, std::string> table;
   for (int level : a.levels) {
-    std::ifstream in(rows / (std::to_string(level) + ".json"));
-    if (in) table.push_back(nlohmann::json::parse(in));
+    std::ifstream in(rows / (std::to_string(level) + ".row"));
+    if (std::string line; std::getline(in, line)) table[level] = line;
   }
   fs::remove_all(rows);
-  WriteTable(a.table, table);
-  std::printf("%zu levels, %d not proven; table in %s\n", a.levels.size(), failed,
+  if (!WriteTable(a.table, table)) return 2;
+  std::printf("%zu levels, %d not proven; their rows in %s\n", a.levels.size(), failed,
               a.table.string().c_str());
   return failed == 0 ? 0 : 1;
 }

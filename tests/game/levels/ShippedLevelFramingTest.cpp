@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CameraProjection.h"
 #include "game/obstacles/EnemySpawnPoint.h"
 #include "game/obstacles/ObstacleBaseController.h"
 #include "game/people/RagdollImpactTool.h"
@@ -51,14 +52,6 @@ void Collect(const SceneObject& object, std::vector<Sight>& out) {
     out.push_back({name, t.Position(), Vec2(scale.x, scale.z) * 0.5f, 0.0f, name == "SafeZone"});
   }
   for (const auto& child : object.Children()) Collect(*child, out);
-}
-
-/// Where a scene point lands on the screen through `state`: x and y from -1 to 1 at its edges.
-Vec2 ScreenPoint(const CameraState& state, float aspect, const Vec3& point) {
-  const Vec3 d = glm::inverse(state.rotation) * (point - state.position);
-  const float halfHeight = std::tan(glm::radians(state.fieldOfView) * 0.5f);
-  if (d.z <= 0.0f) return Vec2(1e9f);
-  return Vec2(d.x / (d.z * halfHeight * aspect), d.y / (d.z * halfHeight));
 }
 
 /// Where the sampled rims of `s` land on the screen through `state`, as ScreenPoint gives them.

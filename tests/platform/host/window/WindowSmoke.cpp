@@ -38,6 +38,7 @@ int OpenWindow(bool allowGles) {
   WindowConfig window;
   window.width = 180;
   window.height = 320;
+  window.title = "Window smoke";
   window.allowGles = allowGles;
   WindowHost host(window);
   if (!allowGles) CHECK(!host.IsGles());
