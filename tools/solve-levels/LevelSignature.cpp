@@ -46,14 +46,18 @@ bool WinsWay(const ReadGrid& g, int sign) {
   return false;
 }
 
-/// Somewhere the full bend `sign` loses at a release time where a weaker bend that way wins.
+/// The full bend `sign` never wins, and somewhere it loses where a weaker bend that way wins at
+/// the same release time: a player who bends as far as the line goes loses.
 bool Overshoots(const ReadGrid& g, int sign, int shares) {
+  bool losesWhereWeakerWins = false;
   for (const auto& [at, won] : g.Cells()) {
     const auto [share, release] = at;
-    if (share * sign <= 0 || std::abs(share) == shares || !g.Won(share, release)) continue;
-    if (g.Lost(sign * shares, release)) return true;
+    if (share == sign * shares && g.Won(share, release)) return false;
+    if (share * sign > 0 && std::abs(share) < shares && g.Won(share, release) &&
+        g.Lost(sign * shares, release))
+      losesWhereWeakerWins = true;
   }
-  return false;
+  return losesWhereWeakerWins;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ enum class Way { None, Left, Right, Both };
 /// at the grid's edge, decides nothing.
 struct RunSignature {
   Way wins = Way::None;
-  bool overshoot = false;  ///< on each way that wins, the full bend loses where a weaker one wins
+  /// On each way that wins, the full bend never wins and loses where a weaker bend wins.
+  bool overshoot = false;
   bool mustWait = false;   ///< every bend that wins loses when released as soon as it can be
   bool mustHurry = false;  ///< the latest winning release lies before half the decision time
   bool operator==(const RunSignature&) const = default;

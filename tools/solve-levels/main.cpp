@@ -7,6 +7,9 @@
 //   solve-levels --progress LEVEL DIR
 // writes a progress file naming LEVEL into the data folder DIR, to replay a level's scripts:
 //   rescue-line --headless --replay tests/levels/AccidentLevelN.win.json --data-dir DIR
+//   solve-levels --moments LEVEL SCRIPT
+// plays a recorded script and prints on one line the frames a contact sheet shows: when the
+// line becomes bendable (again after a run), each release, and the end with its outcome.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include "LevelSolver.h"
 #include "LevelTable.h"
 #include "LevelTrial.h"
+#include "ScriptMoments.h"
 
 namespace {
 
@@ -136,6 +140,27 @@ int main(int argc, char** argv) {
       return 0;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "solve-levels: --progress: %s\n", e.what());
+      return 2;
+    }
+  }
+  if (argc == 4 && std::string(argv[1]) == "--moments") {
+    try {
+      const int level = Number(argv[2], "level", 1);
+      const auto m = rl::solve::MomentsOf(Args{}.assets, level, rl::InputScript::Load(argv[3]));
+      std::string releases;
+      for (const auto frame : m.releaseFrames)
+        releases += (releases.empty() ? "" : ",") + std::to_string(frame);
+      std::printf("bendable=%lld bendable-again=%lld releases=%s end=%lld outcome=%s\n",
+                  static_cast<long long>(m.outcome.bendableFrame),
+                  static_cast<long long>(m.outcome.bendableAgainFrame),
+                  releases.empty() ? "none" : releases.c_str(),
+                  static_cast<long long>(m.outcome.endFrame),
+                  m.outcome.won    ? "won"
+                  : m.outcome.died ? "lost"
+                                   : "open");
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "solve-levels: --moments: %s\n", e.what());
       return 2;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/hero/PlayerController.h"
 #include "game/levels/LevelManager.h"
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
@@ -12,7 +13,8 @@ namespace rl::game {
 RL_DEFINE_BEHAVIOUR(FailureReasonLabel)
 
 void FailureReasonLabel::Describe(FieldList<FailureReasonLabel>& f) {
-  f.Field("personHitText", &FailureReasonLabel::personHitText)
+  f.Field("tooLateText", &FailureReasonLabel::tooLateText)
+      .Field("missedText", &FailureReasonLabel::missedText)
       .Field("heroHitText", &FailureReasonLabel::heroHitText);
 }
 
@@ -24,10 +26,14 @@ bool FailureReasonLabel::APersonWasHit() {
                      [](const Ref<AllyController>& ally) { return ally && ally->WasHit(); });
 }
 
+std::string FailureReasonLabel::Reason() const {
+  if (!APersonWasHit()) return heroHitText;
+  const PlayerController* hero = PlayerController::Instance;
+  return hero != nullptr && hero->RunsStarted() > 0 ? missedText : tooLateText;
+}
+
 void FailureReasonLabel::OnEnable() {
-  if (Text* label = GetComponent<Text>()) {
-    label->SetText(APersonWasHit() ? personHitText : heroHitText);
-  }
+  if (Text* label = GetComponent<Text>()) label->SetText(Reason());
 }
 
 }  // namespace rl::game

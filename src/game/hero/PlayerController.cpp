@@ -100,6 +100,7 @@ void PlayerController::StartHelpOperation(std::vector<Vec3> path) {
     line->ResetPoint2Position();
   }
   isRunning = true;
+  ++runsStarted_;
   untilFootstep_ = 0.0f;
   footsteps_ = 0;
   SetRunningParameter(true);
@@ -213,6 +214,7 @@ void PlayerController::ResetToDefault() {
   }
   SetRunningParameter(false);
   isRunning = false;
+  runsStarted_ = 0;
   if (path != nullptr) path->ChangeDirectionVector(PlayerPosition::Point1);
   LookAtLineDirection();
   if (trailRenderer != nullptr) trailRenderer->SetEnabled(true);

@@ -51,6 +51,8 @@ class PlayerController : public Behaviour {
   void LookAtLineDirection();
   /// Kills the run and ends it where the hero is.
   void StopMovement();
+  /// Runs started since the level was last reset.
+  int RunsStarted() const { return runsStarted_; }
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -71,6 +73,7 @@ class PlayerController : public Behaviour {
   SubscriptionId dragSubscription_ = 0;
   float untilFootstep_ = 0.0f;  ///< real seconds
   int footsteps_ = 0;           ///< footsteps of this run, to alternate the feet
+  int runsStarted_ = 0;
 };
 
 }  // namespace rl::game

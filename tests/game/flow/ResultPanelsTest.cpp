@@ -15,7 +15,7 @@
 #include "platform/ui/ScreenFlash.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {
@@ -68,13 +68,13 @@ TEST(ResultPanels, AWinSaysHowManyWereSavedUnderConfettiAndOffersNext) {
   EXPECT_FALSE(PlayerController::Instance->GetComponent<RunDust>()->dust->IsPlaying());
 }
 
-TEST(ResultPanels, AFailureFlashesShakesAndSaysTooLateWithRetry) {
+TEST(ResultPanels, AFailureAfterARunFlashesShakesAndSaysMissedWithRetry) {
   ScriptedGame game("bend-left-level1.json");
   for (int frames = 0; frames < 1400 && !game.Shown("Overlay/RestartPanel"); ++frames) {
     game.Frame();
   }
   ASSERT_TRUE(game.Shown("Overlay/RestartPanel")) << "the level did not fail";
-  EXPECT_EQ(game.TextOf("Overlay/RestartPanel/Card/Reason"), "Too late!");
+  EXPECT_EQ(game.TextOf("Overlay/RestartPanel/Card/Reason"), "Missed!") << "a run was made";
   EXPECT_EQ(game.TextOf("Overlay/RestartPanel/Card/RestartButton/Caption"), "RETRY");
   game.Frame();
   Scene& scene = game.t.CurrentScene();

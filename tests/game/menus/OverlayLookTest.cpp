@@ -8,7 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {
@@ -35,6 +35,8 @@ TEST(OverlayLook, OnANotchedPhoneEveryTextAndControlStaysInTheSafeArea) {
   OverlayOnScreen phone(Vec2(390, 844));
   phone.t.engine->GetSystem<Input>().SetSafeAreaInsets(ScreenInsets{47, 0, 34, 0});
   const Rect safe{Vec2(0, 34), Vec2(390, 844 - 47)};
+  // Where the cards come to rest: the restart card slides in from an edge.
+  phone.t.Frames(30);
   const auto inside = [&](const Rect& r) {
     return r.min.x >= safe.min.x - 0.01f && r.min.y >= safe.min.y - 0.01f &&
            r.max.x <= safe.max.x + 0.01f && r.max.y <= safe.max.y + 0.01f;

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace rl::solve {
+
+void PrintTo(const RunSignature& s, std::ostream* out) {
+  *out << "wins " << WayName(s.wins) << (s.overshoot ? ", overshoot" : "")
+       << (s.mustWait ? ", must wait" : "") << (s.mustHurry ? ", must hurry" : "");
+}
+
 namespace {
 
 /// A grid drawn as text: one line per bend, from the full bend to the left down to the full bend
@@ -69,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
               "LLLLLL",
               "LLLLLL"},
              {Way::Left, true, true, true}},
+        Case{"FullBendThatWinsEarlyIsNoOvershoot",
+             {"LLLLLL",
+              "LLLLLL",
+              "WWWLLL",
+              "WWLLLL"},
+             {Way::Right, false, false, true}},
         Case{"LoneLossOfTheFullBendIsNoOvershoot",
              {"LLLLLL",
               "LLLLLL",
