@@ -1,5 +1,5 @@
 // Turns the linked page into what is served: adds the render-scale script, the web app manifest,
-// the icon and the service worker (stamped with a hash of every file it keeps, so a new build
+// the icons and the service worker (stamped with a hash of every file it keeps, so a new build
 // replaces the old offline copy), writes the download sizes into the page for its loading bar,
 // and leaves a brotli and a gzip copy beside each file that compresses. Run by the build after
 // linking.
@@ -17,11 +17,21 @@ if (!out) {
   process.exit(2);
 }
 
-for (const file of ['render-scale.js', 'manifest.webmanifest', 'icon.svg']) copyFileSync(join(here, file), join(out, file));
+const icons = ['icon.svg', 'icon-192.png', 'icon-512.png', 'apple-touch-icon.png'];
+for (const file of ['render-scale.js', 'manifest.webmanifest', ...icons]) copyFileSync(join(here, file), join(out, file));
 
-// What the page downloads before the game can start: the loading bar counts these bytes.
-const downloads = ['index.wasm', 'index.data'];
-const sizes = Object.fromEntries(downloads.map((f) => [f, statSync(join(out, f)).size]));
+/// The brotli copy of `data`, as the server sends it to a browser that takes brotli.
+const brotliOf = (data) => brotliCompressSync(data, {
+  params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: data.length },
+});
+
+// What the page downloads before the game can start: the loading bar counts these, at the size
+// each travels (its brotli copy).
+const downloads = ['index.wasm', 'index.data', 'index.js'];
+const sizes = Object.fromEntries(downloads.map((f) => {
+  const data = readFileSync(join(out, f));
+  return [f, { size: data.length, sent: Math.min(data.length, brotliOf(data).length) }];
+}));
 const pagePath = join(out, 'index.html');
 const page = readFileSync(pagePath, 'utf8');
 if (!page.includes('RL_DOWNLOAD_SIZES')) {
@@ -31,7 +41,7 @@ if (!page.includes('RL_DOWNLOAD_SIZES')) {
 writeFileSync(pagePath, page.replace('RL_DOWNLOAD_SIZES', JSON.stringify(sizes)));
 
 // The files the service worker keeps for offline play.
-const kept = ['index.html', 'render-scale.js', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg'];
+const kept = ['index.html', 'render-scale.js', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', ...icons];
 const hash = createHash('sha256');
 for (const file of kept) hash.update(file).update(readFileSync(join(out, file)));
 const worker = readFileSync(join(here, 'sw.js'), 'utf8')
@@ -45,9 +55,7 @@ for (const file of [...kept, 'sw.js']) {
   const path = join(out, file);
   const data = readFileSync(path);
   const copies = [
-    ['.br', brotliCompressSync(data, {
-      params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: data.length },
-    })],
+    ['.br', brotliOf(data)],
     ['.gz', gzipSync(data, { level: 9 })],
   ];
   plain += data.length;

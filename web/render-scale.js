@@ -1,6 +1,6 @@
-// How finely the page has the scene drawn: the scene's share of the drawing buffer's resolution
-// along each side (the interface is always drawn at full resolution). A dense screen starts
-// lower, and the measured frame rate moves the scale in steps while the game runs. Nothing here
+// How finely the page has the game drawn: the drawing buffer's share of the canvas's device
+// pixels along each side (the browser stretches a smaller frame over the canvas). A dense screen
+// starts lower, and the measured frame rate moves the scale in steps while the game runs. Nothing here
 // touches the page, so the browser test runs the same rules on figures of its own.
 var RescueLineRenderScale = (function () {
   var kFloor = 0.6;  // below this the scene turns visibly blurry
@@ -20,6 +20,10 @@ var RescueLineRenderScale = (function () {
   // (up to kMaxRaiseWaitMs), so a scale the device cannot quite hold is tried ever more rarely.
   var kRaiseTrialMs = 10000;
   var kMaxRaiseWaitMs = 64000;
+  // A step down that does not bring the median below this share of the one that decided it did
+  // not help (the frames are slow for another reason than their pixels): it is undone, and the
+  // scale goes no lower again.
+  var kHelpedShare = 0.95;
   // A longer interval is a stall or a hidden page, not the game's steady rate: the figures start
   // over after it.
   var kBreakMs = 500;
@@ -49,7 +53,15 @@ var RescueLineRenderScale = (function () {
     this.lastChange = null;     // time of the last change (or of the first frame)
     this.lastRaise = -Infinity;
     this.raiseWait = kOnTimeWindowMs;
+    this.lowest = kFloor;       // no step goes below this
+    this.stepDown = null;       // {from, ms} while a step down is on trial
   }
+
+  Picker.prototype.median = function (time) {
+    var recent = [];
+    for (var i = this.frames.length - 1; i >= 0 && time - this.frames[i].time < kSlowWindowMs; i--) recent.push(this.frames[i].ms);
+    return quantile(recent, 0.5);
+  };
 
   /// Takes one frame's time; returns {scale, frameMs} when the scale changes (frameMs: the
   /// figure that decided it), otherwise null.
@@ -69,15 +81,24 @@ var RescueLineRenderScale = (function () {
     if (time - this.lastChange < kMinChangeGapMs) return null;
     var covered = time - this.frames[0].time + this.frames[0].ms;
 
-    if (covered >= kSlowWindowMs && this.scale > kFloor) {
-      var recent = [];
-      for (var i = this.frames.length - 1; i >= 0 && time - this.frames[i].time < kSlowWindowMs; i--) recent.push(this.frames[i].ms);
-      var median = quantile(recent, 0.5);
+    if (this.stepDown && covered >= kSlowWindowMs) {
+      var after = this.median(time);
+      var trial = this.stepDown;
+      this.stepDown = null;
+      if (after > kHelpedShare * trial.ms) {
+        this.lowest = trial.from;
+        this.lastRaise = -Infinity;
+        return this.change(trial.from, time, after);
+      }
+    }
+    if (covered >= kSlowWindowMs && this.scale > this.lowest) {
+      var median = this.median(time);
       if (median > kSlowMs) {
         // Soon after a raise, the raise was the mistake; later, the game itself got heavier.
         var undoesRaise = time - this.lastRaise < kRaiseTrialMs;
         this.raiseWait = undoesRaise ? Math.min(kMaxRaiseWaitMs, 2 * this.raiseWait) : kOnTimeWindowMs;
-        return this.change(Math.max(kFloor, round(this.scale - kStep)), time, median);
+        if (!undoesRaise) this.stepDown = { from: this.scale, ms: median };
+        return this.change(Math.max(this.lowest, round(this.scale - kStep)), time, median);
       }
     }
     if (covered >= kOnTimeWindowMs && this.scale < this.ceiling && time - this.lastChange >= this.raiseWait) {

@@ -1,17 +1,18 @@
 // The browser build's static server: node's own http(s), no packages.
-//   node web/server.mjs [--root DIR] [--host ADDRESS] [--port N] [--cert FILE --key FILE]
+//   node web/server.mjs [--root DIR] [--host ADDRESS] [--port N] [--cert FILE --key FILE] [--log]
 // Serves DIR (default build/web) on ADDRESS (default 127.0.0.1, this machine only) and PORT
 // (default 8000; 0 takes a free one). Each file goes out precompressed when the build left a
 // .br or .gz beside it and the browser accepts that encoding. File names carry no version, so
 // every answer is revalidated (no-cache with an ETag: an unchanged file costs a 304); the
 // service worker is what makes the page start without the network. Prints one line,
-// "serving URL", once it listens.
+// "serving URL", once it listens; with --log, one line a response, "sent PATH STATUS BYTES" (the
+// body's bytes as they travel), which the browser test counts a visit's download by.
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';
 import { createServer as createHttpsServer } from 'node:https';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
-const usage = 'usage: node web/server.mjs [--root DIR] [--host ADDRESS] [--port N] [--cert FILE --key FILE]';
+const usage = 'usage: node web/server.mjs [--root DIR] [--host ADDRESS] [--port N] [--cert FILE --key FILE] [--log]';
 
 function parseArgs(argv) {
   const options = { root: 'build/web', host: '127.0.0.1', port: 8000 };
@@ -25,6 +26,7 @@ function parseArgs(argv) {
     else if (name === '--host') options.host = value();
     else if (name === '--cert') options.cert = value();
     else if (name === '--key') options.key = value();
+    else if (name === '--log') options.log = true;
     else if (name === '--port') {
       const text = value();
       const port = Number(text);
@@ -85,9 +87,18 @@ function encodedCopy(file, acceptEncoding) {
   return null;
 }
 
-export function startServer({ root, host, port, cert, key }) {
+export function startServer({ root, host, port, cert, key, log }) {
   const base = resolve(root);
   const handler = (req, res) => {
+    if (log) {
+      let bytes = 0;
+      const write = res.write.bind(res);
+      res.write = (chunk, ...rest) => {
+        bytes += chunk.length;
+        return write(chunk, ...rest);
+      };
+      res.on('finish', () => console.log(`sent ${req.url} ${res.statusCode} ${bytes}`));
+    }
     res.setHeader('X-Content-Type-Options', 'nosniff');
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();

@@ -1,7 +1,8 @@
 // The game in a browser: the same engine, game and frame loop as the desktop app, driven by the
 // browser's animation frames on a WebGL2 canvas and timed by the browser's real clock. The
-// progress file lives in the browser's IndexedDB: the data folder is mounted from it before the
-// game starts and written back after every save and whenever the page is hidden.
+// progress file lives in the browser's IndexedDB: the data folder is read from it before the game
+// starts, and what changed is written back after every save and whenever the page is hidden, by
+// the one tab of the site that holds the storage (web/storage.js).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "GameIdentity.h"
 #include "GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetError.h"
@@ -31,29 +33,10 @@ constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/rescue-line-data";
 constexpr const char* kLogDir = "/tmp/rescue-line";
 
-/// Copies the data folder to IndexedDB unless a copy is already on its way, in which case one
-/// more follows it, so the last save always reaches the disk.
+/// Stores the files of the data folder that changed since they were read or stored, unless
+/// another tab holds the storage (web/storage.js).
 void SyncData() {
-  EM_ASM({
-    const fs = Module.rlSync || (Module.rlSync = {busy : false, again : false});
-    const run = function() {
-      fs.busy = true;
-      FS.syncfs(
-          false, function(error) {
-            fs.busy = false;
-            if (error) console.error("rescue-line: cannot keep the progress file: " + error);
-            if (fs.again) {
-              fs.again = false;
-              run();
-            }
-          });
-    };
-    if (fs.busy) {
-      fs.again = true;
-    } else {
-      run();
-    }
-  });
+  EM_ASM({ Module.rlStorage.sync(); });
 }
 
 struct WebGame {
@@ -62,9 +45,10 @@ struct WebGame {
   std::unique_ptr<rl::Engine> engine;
   std::optional<rl::InputScriptPlayer> player;  ///< the script being played, if one was given
   std::unique_ptr<rl::FrameLoop> loop;
-  bool saved = false;        ///< a save happened during the current frame
-  bool running = false;      ///< the browser is calling Frame
-  float renderScale = 1.0f;  ///< the scene's share of the resolution, kept across restarts
+  bool saved = false;            ///< a save happened during the current frame
+  bool running = false;          ///< the browser is calling Frame
+  bool held = false;             ///< the page holds the game (RescueLineHold)
+  float resolutionScale = 1.0f;  ///< the page's choice (RescueLineSetRenderScale)
 };
 
 WebGame* game = nullptr;
@@ -81,7 +65,20 @@ void Fail(const char* what) {
   game->running = false;
 }
 
+/// A played script's events are in the pixels of the screen it was recorded on: until its last
+/// event the frame is drawn at the canvas's full resolution, whatever the page picked.
+bool ScriptPlaying() {
+  return game->player && game->engine &&
+         game->engine->GetTime().FrameCount() <= game->player->LastFrame();
+}
+
+void FitResolution() {
+  game->host->SetResolutionScale(ScriptPlaying() ? 1.0f : game->resolutionScale);
+}
+
 void Frame() {
+  if (game->held) return;
+  FitResolution();
   try {
     if (!game->loop->Tick()) {
       game->loop->Finish();
@@ -94,6 +91,13 @@ void Frame() {
   if (game->saved) {
     game->saved = false;
     SyncData();
+  }
+}
+
+/// The sound device held or let go, as in the background, without telling the game.
+void HoldSound(bool held) {
+  if (rl::AudioSystem* audio = game->engine->FindSystem<rl::AudioSystem>()) {
+    audio->OnApplicationPause(held);
   }
 }
 
@@ -121,7 +125,7 @@ void StartGame(std::optional<rl::InputScript> script) {
   const std::uint64_t seed = rl::LaunchSeed(player ? &player->Script() : nullptr, std::nullopt);
   rl::EngineConfig config;
   config.assetsDir = kAssetsDir;
-  config.dataDir = rl::ResolveDataDirectory(std::filesystem::path(kDataDir));
+  config.dataDir = rl::ResolveDataDirectory(rl::app::kGameDataFolder, std::filesystem::path(kDataDir));
   config.seed = seed;
   config.clock = FrameClock(player);
   game->engine = std::make_unique<rl::Engine>(std::move(config));
@@ -137,7 +141,6 @@ void StartGame(std::optional<rl::InputScript> script) {
   }
   rl::app::GameSetup setup;
   setup.seed = seed;
-  setup.renderScale = game->renderScale;
   const rl::app::GameSystems systems = rl::app::SetUpGame(engine, *game->host, setup, player);
   engine.GetSystem<rl::Vibration>().SetMotor([](int milliseconds) {
     EM_ASM(
@@ -151,6 +154,7 @@ void StartGame(std::optional<rl::InputScript> script) {
       std::make_unique<rl::FrameLoop>(engine, *game->host, systems.renderer, rl::FrameLoopConfig{});
   if (game->player) game->loop->SetPlayer(&*game->player);
   engine.LoadScene(rl::app::FirstScene(engine));
+  if (game->held) HoldSound(true);
   if (!game->running) {
     // 0: one frame per animation frame of the browser, which pauses them on hidden pages.
     emscripten_set_main_loop(Frame, 0, false);
@@ -165,6 +169,8 @@ void Start() {
     game->host->SetPauseHandler([](bool paused) {
       if (!game->engine) return;
       game->engine->SetApplicationPaused(paused);
+      // Shown again behind the page's cover, the game stays held, its sound too.
+      if (!paused && game->held) HoldSound(true);
       // A phone may close a hidden page without warning: what the pause saved goes now.
       if (paused) SyncData();
     });
@@ -197,32 +203,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineFrameSeconds() {
   return game && game->engine ? game->engine->GetTime().DeltaTime() : 0.0;
 }
 
+/// Game seconds since the game (re)started, for the page's tests of its hold.
+extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineGameSeconds() {
+  return game && game->engine ? game->engine->GetTime().Elapsed() : 0.0;
+}
+
 /// Mean milliseconds of the engine's frames since the game (re)started: the figure that the
 /// browser test sets beside the desktop's.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineMeanFrameMilliseconds() {
   return game && game->loop ? game->loop->MeanFrameMilliseconds() : 0.0;
 }
 
-/// The scene's share of the drawing buffer's resolution along each side: below 1 the scene is
-/// drawn smaller and scaled up, the interface stays sharp. The page picks it (from the device
-/// pixel ratio and the measured frame time); kept within 0.25..1 (1 for a value that is not a
-/// number) and across restarts. Returns the scale now in use.
+/// The drawing buffer's share of the canvas's device pixels along each side: below 1 the whole
+/// frame is drawn smaller and the browser's compositor scales it up, so no pass of the game's
+/// own runs at the screen's full resolution. The page picks it (from the device pixel ratio and
+/// the measured frame time); kept within 0.25..1 (1 for a value that is not a number) and across
+/// restarts, and used from the next frame on. Returns the scale the page gets.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineSetRenderScale(double scale) {
-  if (!game) return 1.0;
-  game->renderScale = rl::Renderer::ClampRenderScale(static_cast<float>(scale));
-  if (game->engine) {
-    if (auto* renderer = game->engine->FindSystem<rl::Renderer>()) {
-      renderer->SetRenderScale(game->renderScale);
-    }
-  }
-  return game->renderScale;
+  if (!game || !game->host) return 1.0;
+  game->resolutionScale = rl::Renderer::ClampRenderScale(static_cast<float>(scale));
+  return game->resolutionScale;
 }
 
-/// The scale the renderer draws the scene at now, for the page's tests.
+/// The scale the frame is drawn at now (1 while a script plays), for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE double RescueLineRenderScale() {
-  const rl::Renderer* renderer =
-      game && game->engine ? game->engine->FindSystem<rl::Renderer>() : nullptr;
-  return renderer ? renderer->RenderScale() : 1.0;
+  return game && game->host ? game->host->ResolutionScale() : 1.0;
+}
+
+/// The page's hold (hidden, out of focus, a phone held sideways, then until the player's touch):
+/// no frame of the engine runs, so no game time passes (tweens, physics and the accident stand
+/// still, the time scale as it was), the sound is held, and the held real time is never counted.
+/// The game is not told: only the page becoming visible again is a resume.
+extern "C" EMSCRIPTEN_KEEPALIVE void RescueLineHold(int held) {
+  if (!game || game->held == (held != 0)) return;
+  game->held = held != 0;
+  if (!game->engine) return;
+  if (!game->held) game->engine->ForgetRealTime();
+  // Hidden, the application's pause has the sound held already and lets it go on showing.
+  if (!game->engine->ApplicationPaused()) HoldSound(game->held);
 }
 
 /// Restarts the game from the boot scene playing the input script `json` (the desktop's
@@ -270,17 +288,12 @@ int main() {
     window.addEventListener("keydown", unlock, true);
   });
   // clang-format on
-  // The saved progress is read back from IndexedDB before the game looks for it.
+  // The saved progress is read back from IndexedDB before the game looks for it; when it cannot
+  // be, the game does not start, so nothing is written over it.
   EM_ASM(
       {
-        const dir = UTF8ToString($0);
-        FS.mkdir(dir);
-        FS.mount(IDBFS, {}, dir);
-        FS.syncfs(
-            true, function(error) {
-              if (error) console.error("rescue-line: cannot read the saved progress: " + error);
-              _RescueLineStart();
-            });
+        Module.rlStorage.start(
+            UTF8ToString($0), function() { _RescueLineStart(); });
       },
       kDataDir);
   return 0;

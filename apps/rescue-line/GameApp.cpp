@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "GameIdentity.h"
 #include "GameSetup.h"
 #include "game/levels/AssetChecker.h"
 #include "platform/audio/AudioSystem.h"
@@ -42,8 +43,30 @@ std::filesystem::path FreshReplayFolder() {
   return name;
 }
 
+/// Removes a replay's fresh data folder when the run ends, however it ends: it holds nothing of
+/// the player's, and the replay's log went to standard output and the hooks.
+class FolderRemoval {
+ public:
+  FolderRemoval() = default;
+  FolderRemoval(const FolderRemoval&) = delete;
+  FolderRemoval& operator=(const FolderRemoval&) = delete;
+  ~FolderRemoval() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  const std::filesystem::path& Remove(std::filesystem::path folder) {
+    folder_ = std::move(folder);
+    return folder_;
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 RunResult Run(const Options& options, const RunHooks& hooks) {
   RunResult result;
+  // Before the host and the engine, so the folder goes after the log file and the lock in it.
+  FolderRemoval replayFolder;
   // The host owns the GL context, so it is made first and goes last.
   std::unique_ptr<Host> host;
   if (options.headless) {
@@ -55,6 +78,7 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
     WindowConfig window;
     window.width = options.width;
     window.height = options.height;
+    window.title = kGameTitle;
     host = std::make_unique<WindowHost>(window);
   }
 
@@ -70,7 +94,8 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   // A replay pins the date and plays levels of its own: in the player's folder it would write
   // them into their progress.
   const bool freshFolder = player && !options.dataDir;
-  config.dataDir = freshFolder ? FreshReplayFolder() : ResolveDataDirectory(options.dataDir);
+  config.dataDir = freshFolder ? replayFolder.Remove(FreshReplayFolder())
+                               : ResolveDataDirectory(kGameDataFolder, options.dataDir);
   config.seed = seed;
   const auto liveClock = [&]() -> std::unique_ptr<Clock> {
     if (options.headless || options.dt) {
@@ -99,10 +124,27 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   const std::filesystem::path logFile = engine.DataDir() / "debug.log";
   // The previous run's log is kept beside this one; a second copy of the game on the folder
   // leaves the first one's log where it is.
-  if (engine.DataLock().Held()) Log::RotateFile(logFile);
-  if (!engine.GetLog().AddFile(logFile)) {
-    std::fprintf(stderr, "rescue-line: cannot write the log file in %s\n",
-                 engine.DataDir().string().c_str());
+  std::string rotationProblem;
+  std::error_code statusError;
+  if (engine.DataLock().Held() && !Log::RotateFile(logFile, &rotationProblem) &&
+      std::filesystem::is_regular_file(std::filesystem::symlink_status(logFile, statusError))) {
+    // This run's log matters more than the previous one's, and appended to it the run would
+    // soon find the file full.
+    std::error_code ignored;
+    std::filesystem::remove(logFile, ignored);
+  } else {
+    rotationProblem.clear();
+  }
+  std::string logProblem;
+  if (!engine.GetLog().AddFile(logFile, Log::kFileCapBytes, &logProblem)) {
+    // Standard output and the other sinks still get every line, this one first.
+    engine.GetLog().Write(logFile.string() + ": cannot write the log file: " + logProblem +
+                          "; the log goes to standard output only");
+  }
+  if (!rotationProblem.empty()) {
+    engine.GetLog().Write(Log::RotatedPath(logFile).string() +
+                          ": the previous run's log cannot be kept there (" + rotationProblem +
+                          "); this run's log replaces it");
   }
   if (!engine.DataLock().Held()) {
     engine.GetLog().Write(engine.DataDir().string() + ": " + engine.DataLock().Problem() +
@@ -110,7 +152,8 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   }
   if (freshFolder) {
     engine.GetLog().Write("Replay on a fresh data folder " + engine.DataDir().string() +
-                          " (the player's own progress is left alone; --data-dir picks one)");
+                          " (the player's own progress is left alone; the folder is removed at "
+                          "the end; --data-dir picks one to keep)");
   }
   GameSetup setup;
   setup.seed = seed;

@@ -17,7 +17,9 @@ struct Options {
   int width = 540;   ///< pixels (headless) or window points
   int height = 960;  ///< pixels (headless) or window points
   std::optional<std::int64_t> frames;
-  std::optional<double> seconds;  ///< seconds of real (unscaled) time
+  /// Seconds of the unscaled frame clock: real time in a window, simulated (frames × the frame
+  /// time) when headless or with --dt.
+  std::optional<double> seconds;
   /// Fixed real seconds per frame; headless runs default to 1/60, windows use the real clock.
   std::optional<float> dt;
   std::optional<std::string> scene;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "GameApp.h"
-#include "game/flow/ShippedGame.h"
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

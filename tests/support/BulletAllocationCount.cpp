@@ -1,4 +1,4 @@
-#include "support/BulletAllocationCount.h"
+#include "tests/support/BulletAllocationCount.h"
 
 #include "platform/physics/BulletMemory.h"
 

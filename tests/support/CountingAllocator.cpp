@@ -1,4 +1,4 @@
-#include "support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Engine.h"
 
@@ -17,6 +18,19 @@ class TempDir {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  std::filesystem::path path_;
+};
+
+/// An assets folder of a test's own files over the shipped ones: `own` (a test folder's data,
+/// with levels or prefabs of its own) where it has a file, the shipped assets elsewhere. For the
+/// shipped assets themselves it is just their folder.
+class LayeredAssets {
+ public:
+  explicit LayeredAssets(const std::filesystem::path& own);
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::optional<TempDir> layers_;
   std::filesystem::path path_;
 };
 

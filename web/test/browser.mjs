@@ -1,9 +1,10 @@
 // The browser build on a phone, in headless chromium: a touch screen in portrait at two device
 // pixels per page pixel. It boots, keeps time by the real clock, takes taps and swipes, saves
-// when hidden, wins level 1 from its recorded script, keeps the progress across a reload, starts
-// from nothing once the storage is cleared, starts again once a lost WebGL context is back, and
-// plays offline from its service worker once the server is gone; a desktop mouse drag starts a
-// level too. The page's render-scale rules run on figures of the test's own, and slow frames
+// when hidden, wins level 1 from its recorded script while a second tab, which saves nothing and
+// says so, waits to take the progress over, keeps the progress across a reload, starts from
+// nothing once the storage is cleared, starts again once a lost WebGL context is back, and plays
+// offline from its service worker once the server is gone; a desktop mouse drag starts a level
+// too. A damaged stored record is kept aside, and a storage that cannot be read starts no game. The page's render-scale rules run on figures of the test's own, and slow frames
 // lower the scale the page picked. Every wait is for the game's own signals (log lines, its
 // frame counter), with a deadline; a failure says what was awaited and shows the page's last log
 // lines.
@@ -33,22 +34,34 @@ const slow = Number(process.env.SLOW ?? 1) || 1;
 const nativeGame = process.env.RL_NATIVE_GAME;
 const seconds = (s) => s * 1000 * slow;
 
-/// Our own server as a separate process, so the offline check can stop it for real.
+/// Our own server as a separate process, so the offline check can stop it for real. `sent`
+/// collects what it answered: {path, status, bytes} (the bytes of the body as it travelled).
 async function startServer() {
-  const child = spawn(process.execPath, [join(here, '..', 'server.mjs'), '--root', site, '--port', '0'], {
+  const child = spawn(process.execPath, [join(here, '..', 'server.mjs'), '--root', site, '--port', '0', '--log'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
+  const sent = [];
   const url = await new Promise((ok, fail) => {
     let text = '';
     child.stdout.on('data', (chunk) => {
       text += chunk;
-      const match = /serving (\S+)/.exec(text);
-      if (match) ok(match[1]);
+      let end;
+      while ((end = text.indexOf('\n')) >= 0) {
+        const line = text.slice(0, end);
+        text = text.slice(end + 1);
+        const served = /^serving (\S+)/.exec(line);
+        if (served) ok(served[1]);
+        const answer = /^sent (\S+) (\d+) (\d+)$/.exec(line);
+        if (answer) sent.push({ path: answer[1], status: Number(answer[2]), bytes: Number(answer[3]) });
+      }
     });
     child.once('exit', (code) => fail(new Error(`the server stopped at once (exit ${code})`)));
   });
   return {
     url,
+    sent,
+    /// Bytes of the bodies sent since the `from`-th answer, but those of `except` paths.
+    bytesSince: (from, except = []) => sent.slice(from).filter((s) => !except.includes(s.path)).reduce((sum, s) => sum + s.bytes, 0),
     stop: () => new Promise((ok) => {
       if (child.exitCode !== null) return ok();
       child.once('exit', ok);
@@ -77,6 +90,18 @@ function renderScaleChanges(devicePixelRatio, seconds, ms) {
   return changes;
 }
 
+/// What the service worker keeps, as the build listed it in sw.js, and their size as they travel
+/// (the brotli copy where the build made one): the goal a first visit's download is held to.
+function keptFiles() {
+  const list = JSON.parse(/const kept = (\[[^\]]*\]);/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]);
+  const files = list.map((f) => (f === './' ? 'index.html' : f));
+  const bytes = [...new Set(files)].reduce((sum, f) => {
+    const packed = join(site, `${f}.br`);
+    return sum + readFileSync(existsSync(packed) ? packed : join(site, f)).length;
+  }, 0);
+  return { files, bytes };
+}
+
 /// The scale in the last "Render scale S (why)" line.
 const loggedRenderScale = (lines) => Number(/^Render scale ([\d.]+)/.exec(lines.findLast((l) => l.startsWith('Render scale ')))?.[1]);
 
@@ -96,7 +121,13 @@ class GamePage {
       if (text.startsWith('page error') || text.startsWith('rescue-line:')) errors.push(`${name}: ${text}`);
       for (const listener of this.listeners) listener();
     };
-    page.on('console', (m) => add(m.text()));
+    page.on('console', (m) => {
+      add(m.text());
+      // The console stays clean: a warning or an error of the page's is a fault. The software
+      // GL's notes on its own copies of the canvas are the browser's, not the page's.
+      const ours = !/GL Driver Message/.test(m.text());
+      if (ours && (m.type() === 'warning' || m.type() === 'error')) errors.push(`${name}: ${m.type()}: ${m.text()}`);
+    });
     page.on('pageerror', (e) => add(`page error: ${e.message}`));
   }
 
@@ -154,6 +185,50 @@ class GamePage {
     await this.page.waitForFunction(() => !Module.rlSync || (!Module.rlSync.busy && !Module.rlSync.again), null, { timeout: ms });
   }
 
+  /// The stored entry of the data folder's file `name` in IndexedDB, its contents as an array of
+  /// bytes (null when they are not bytes), or null when there is none.
+  storedEntry(name) {
+    return this.page.evaluate((key) => new Promise((done, fail) => {
+      const open = indexedDB.open('/rescue-line-data');
+      open.onerror = () => fail(new Error(`IndexedDB: ${open.error}`));
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(key);
+        get.onerror = () => fail(new Error(`IndexedDB: ${get.error}`));
+        get.onsuccess = () => {
+          const entry = get.result;
+          open.result.close();
+          if (!entry) return done(null);
+          const bytes = ArrayBuffer.isView(entry.contents) ? Array.from(new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength)) : null;
+          done({ mode: entry.mode, contents: bytes });
+        };
+      };
+    }), `/rescue-line-data/${name}`);
+  }
+
+  /// Stores `entry` ({mode, contents: bytes or anything else}) as the data folder's file `name`.
+  storeEntry(name, entry) {
+    return this.page.evaluate(([key, value]) => new Promise((done, fail) => {
+      const open = indexedDB.open('/rescue-line-data');
+      open.onerror = () => fail(new Error(`IndexedDB: ${open.error}`));
+      open.onsuccess = () => {
+        const stored = { timestamp: new Date(), mode: value.mode };
+        if (Array.isArray(value.contents)) stored.contents = new Uint8Array(value.contents);
+        else if (value.contents !== undefined) stored.contents = value.contents;
+        const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+        transaction.objectStore('FILE_DATA').put(stored, key);
+        transaction.oncomplete = () => { open.result.close(); done(); };
+        transaction.onerror = () => fail(new Error(`IndexedDB: ${transaction.error}`));
+      };
+    }), [`/rescue-line-data/${name}`, entry]);
+  }
+
+  /// The level the stored progress file names (its `currentLevel`, at byte 169), or null.
+  async storedLevel() {
+    const entry = await this.storedEntry('appdata.save');
+    if (!entry?.contents || entry.contents.length !== 174) return null;
+    return new DataView(Uint8Array.from(entry.contents).buffer).getInt32(169, true);
+  }
+
   /// settings.json as the page stored it in IndexedDB (the data folder's mount), or null.
   storedSettings() {
     return this.page.evaluate(() => new Promise((done) => {
@@ -191,6 +266,50 @@ class GamePage {
     await this.page.touchscreen.tap(box.x + box.width - 60 * scale, box.y + 64 * scale);
     await this.waitForLine('SettingButtonMenu', { from, ms: seconds(20) });
     return from;
+  }
+
+  gameSeconds() {
+    return this.page.evaluate(() => Module._RescueLineGameSeconds());
+  }
+
+  /// Until `count` of the page's animation frames have passed (the game's own may be held).
+  animationFrames(count) {
+    return this.page.evaluate((n) => new Promise((ok) => {
+      const next = () => (n-- > 0 ? requestAnimationFrame(next) : ok());
+      next();
+    }), count);
+  }
+
+  /// Checks that the page holds the game behind `screen` (#cover or #turn): frames go by and
+  /// no game time passes.
+  async expectHeld(screen) {
+    await this.page.waitForSelector(screen, { state: 'visible', timeout: seconds(10) });
+    const frames = await this.frames();
+    const time = await this.gameSeconds();
+    await this.animationFrames(20);
+    const [framesAfter, timeAfter] = [await this.frames(), await this.gameSeconds()];
+    if (framesAfter !== frames || timeAfter !== time) throw new Error(`behind ${screen} the game ran on: frames ${frames} -> ${framesAfter}, ${time} -> ${timeAfter} s`);
+    return time;
+  }
+
+  /// Taps the "Tap to go on" cover; the game goes on from where it stood: the game time its
+  /// first frames add is a frame's real length or two, not the time it was held (which the
+  /// engine would cap at a third of a second). Returns that time.
+  async goOn() {
+    const box = await this.page.locator('#cover').boundingBox();
+    await this.page.evaluate(() => {
+      const frames = Module._RescueLineFrameCount();
+      const time = Module._RescueLineGameSeconds();
+      window.rlWentOn = new Promise((ok) => {
+        const watch = () => (Module._RescueLineFrameCount() > frames ? ok(Module._RescueLineGameSeconds() - time) : requestAnimationFrame(watch));
+        requestAnimationFrame(watch);
+      });
+    });
+    await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await this.page.waitForSelector('#cover', { state: 'hidden', timeout: seconds(10) });
+    const added = await this.page.evaluate(() => window.rlWentOn);
+    if (!(added < 0.33)) throw new Error(`the first frames after the hold added ${added} s of game time`);
+    return added;
   }
 
   /// The browser's switch of tabs cannot be made headless, so the page is told it is hidden.
@@ -251,6 +370,7 @@ try {
   let downloaded = 0;
   network.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
   const navigated = Date.now();
+  const firstAnswer = server.sent.length;
   await game.page.goto(server.url);
   await game.check('the page boots: "CAN BE LOADED", then the first save', async () => {
     await game.waitForLine('Random seed ', { prefix: true });
@@ -264,7 +384,21 @@ try {
     console.log(`figure: navigation to the game's home screen ${((home - navigated) / 1000).toFixed(1)} s (the boot scene holds at least 2 s)`);
     return `lines ${loaded}, ${saved}`;
   });
-  await game.check('the render scale starts at 1 at pixel ratio 2; slow frames lower it, and the scene draws at it', async () => {
+  await game.check('a first visit downloads each file once: at most 1.1 times what the kept files weigh compressed', async () => {
+    // The service worker, registered once the game runs, has kept every file.
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    const kept = keptFiles();
+    await game.page.waitForFunction(async (count) => {
+      const names = await caches.keys();
+      const cache = names.length ? await caches.open(names.find((n) => n.startsWith('rescue-line-'))) : null;
+      return cache && (await cache.keys()).length >= count;
+    }, kept.files.length, { timeout: seconds(30), polling: 200 });
+    const bytes = server.bytesSince(firstAnswer);
+    console.log(`figure: first visit ${bytes} bytes sent by the server against ${kept.bytes} of kept files compressed`);
+    if (bytes > 1.1 * kept.bytes) throw new Error(`${bytes} bytes sent, the files weigh ${kept.bytes}: ${JSON.stringify(server.sent.slice(firstAnswer))}`);
+    return `${bytes} of ${kept.bytes} bytes`;
+  });
+  await game.check('the render scale starts at 1 at pixel ratio 2; slow frames lower it, and the frame draws at it', async () => {
     const first = await game.waitForLine('Render scale ', { prefix: true });
     if (game.lines[first] !== 'Render scale 1 (device pixel ratio 2)') throw new Error(`the page began with "${game.lines[first]}"`);
     // Every animation frame held 80 ms on the page's thread, until the page steps the scale down.
@@ -285,10 +419,14 @@ try {
     }
     const used = await game.page.evaluate(() => Module._RescueLineRenderScale());
     const logged = loggedRenderScale(game.lines);
-    if (Math.abs(used - logged) > 1e-3) throw new Error(`the page logged ${logged}, the renderer draws at ${used}`);
+    if (Math.abs(used - logged) > 1e-3) throw new Error(`the page logged ${logged}, the frame draws at ${used}`);
+    // The whole frame is drawn smaller, for the browser to stretch over the canvas.
+    await game.waitForFrames((await game.frames()) + 2);
+    const width = await game.page.evaluate(() => Module.canvas.width);
+    if (width !== Math.round(270 * 2 * used)) throw new Error(`at scale ${used} the drawing buffer is ${width} pixels wide`);
     return game.lines[lowered];
   });
-  await game.check('the render-scale rules: pixel ratio, slow and on-time frames, stalls, a scale held only below 1', async () => {
+  await game.check('the render-scale rules: pixel ratio, slow and on-time frames, a step down that does not help, stalls, a scale held only below 1', async () => {
     const starts = [[1, 1], [2, 1], [2.625, 0.76], [3, 0.67], [4, 0.6], [undefined, 1]];
     for (const [ratio, scale] of starts) {
       const start = renderScaleRules().startScale(ratio);
@@ -299,14 +437,15 @@ try {
     let frame = 0;
     const cases = [
       // [what, pixel ratio, seconds, frame interval (ms), the scales it steps through]
-      ['25 frames a second, down to the floor', 2, 30, () => 40, [0.9, 0.8, 0.7, 0.6]],
+      ['frames that pay for their pixels, 60 ms at 1: down to the floor', 2, 30, (s) => 60 * s * s, [0.9, 0.8, 0.7, 0.6]],
+      ['25 frames a second at any scale: the step down is undone, and none follows', 2, 30, () => 40, [0.9, 1]],
       ['a 0.7 s stall every 3 s', 2, 30, (s, t) => (t % 3000 < 1000 / 60 ? 700 : 1000 / 60), []],
       ['the page hidden for 10 s', 2, 30, (s, t) => (t > 5000 && t < 5017 ? 10000 : 1000 / 60), []],
       ['one frame in four late', 2, 30, () => (++frame % 4 ? 1000 / 60 : 1000 / 30), []],
-      ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 : 1000 / 60), [0.9, 0.8, 0.9, 1]],
+      ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 * s ** 4 : 1000 / 60), [0.9, 0.8, 0.9, 1]],
       ['on time only below 1: each retry of 1 waits twice as long', 2, 80, (s) => (s > 0.95 ? 40 : 1000 / 60), [0.9, 1, 0.9, 1, 0.9, 1, 0.9, 1, 0.9]],
       ['pixel ratio 3, on time: never above its start', 3, 30, () => 1000 / 60, []],
-      ['pixel ratio 3, slow', 3, 30, () => 40, [0.6]],
+      ['pixel ratio 3, slow at any scale: back to its start', 3, 30, () => 40, [0.6, 0.67]],
     ];
     for (const [what, ratio, length, ms, scales] of cases) {
       const changes = renderScaleChanges(ratio, length, ms);
@@ -340,9 +479,9 @@ try {
     await game.waitForFrames(before + 10);
     return `${before} -> ${await game.frames()}`;
   });
-  await game.check('the drawing buffer is in device pixels', async () => {
-    const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    return size[0] === 540 && size[1] === 960 ? size.join('x') : false;
+  await game.check('the drawing buffer is in device pixels, times the render scale', async () => {
+    const [width, height, scale] = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height, Module._RescueLineRenderScale()]);
+    return width === Math.round(540 * scale) && height === Math.round(960 * scale) ? `${width}x${height} at ${scale}` : false;
   });
   await game.check('frames are timed by the real clock, a stall capped at a third of a second', async () => {
     const frameSeconds = await game.page.evaluate(() => new Promise((ok) => {
@@ -377,6 +516,45 @@ try {
     await game.waitForLine('EventLogger.session_count=2', { ms: seconds(20) });
     return game.lines.filter((l) => l === 'Game Saved').length === saves + 1;
   });
+  await game.check('shown again, the game holds behind "Tap to go on" until a touch, and no game time passed', async () => {
+    await game.expectHeld('#cover');
+    if ((await game.page.locator('#cover').textContent()) !== 'Tap to go on') throw new Error('the cover says something else');
+    return `${(await game.goOn()).toFixed(3)} s of game time in the first frames after the touch`;
+  });
+  await game.check('a lost focus (a shade or a call over the page) holds the game too, and counts no session', async () => {
+    const sessions = game.lines.filter((l) => l.startsWith('EventLogger.session_count=')).length;
+    await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await game.expectHeld('#cover');
+    await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await game.expectHeld('#cover');
+    await game.goOn();
+    const after = game.lines.filter((l) => l.startsWith('EventLogger.session_count=')).length;
+    if (after !== sessions) throw new Error(`${after - sessions} sessions counted`);
+  });
+  await game.check('a phone turned sideways shows "Turn your phone" and holds the game; upright again, the cover', async () => {
+    await game.page.setViewportSize({ width: 480, height: 270 });
+    await game.expectHeld('#turn');
+    if (!(await game.page.locator('#turn').textContent()).includes('Turn your phone')) throw new Error('the screen says something else');
+    await game.page.setViewportSize(phone.viewport);
+    await game.page.waitForSelector('#turn', { state: 'hidden', timeout: seconds(10) });
+    await game.expectHeld('#cover');
+    await game.goOn();
+  });
+
+  // ---- A second tab of the site, opened while the first plays: it keeps nothing of its own, and
+  // is hidden (as a tab left in the background) while the first wins level 1.
+  const notice = 'Playing in another tab: progress is kept there';
+  const second = new GamePage(await context.newPage(), 'second tab');
+  await second.page.goto(server.url);
+  await second.check('a second tab plays without saving and says so on screen', async () => {
+    await second.waitForLine('Another tab of the game keeps the progress; this tab plays without saving');
+    await second.waitForLine('CAN BE LOADED');
+    await second.waitForText(notice);
+    await second.waitForText('LEVEL 1');
+    if (second.lines.includes('Game Saved')) throw new Error('the second tab saved');
+    if ((await game.visibleTexts()).split('\n').includes(notice)) throw new Error('the first tab shows the notice too');
+  });
+  await second.setHidden(true);
 
   // ---- Level 1 from its recorded winning script, on the script's frame times.
   await game.check('the recorded script wins level 1: "EventLogger.level_complete="', async () => {
@@ -407,14 +585,45 @@ try {
     }
     await game.waitForStorage();
   });
+  await second.check('the second tab, shown again after the win in the first, writes nothing back: the stored level holds', async () => {
+    const won = await game.storedLevel();
+    if (won !== 2) throw new Error(`after the win the stored progress names level ${won}`);
+    const from = second.lines.length;
+    await second.setHidden(false);
+    await second.waitForLine('EventLogger.session_count=', { from, prefix: true, ms: seconds(20) });
+    await second.waitForFrames((await second.frames()) + 5);
+    await second.waitForStorage();
+    const level = await second.storedLevel();
+    if (level !== 2) throw new Error(`the stored progress names level ${level}`);
+    await second.waitForText(notice);
+    await second.waitForText('LEVEL 1');
+  });
   await game.page.close();
+  await second.check('once the first tab closes, the second reads the storage again and takes the progress over: LEVEL 2, saved, no notice', async () => {
+    await second.waitForLine('The other tab has closed; this tab keeps the progress');
+    const taken = await second.waitForLine('/rescue-line-data: this copy now holds the data folder and keeps the progress of level 2', { prefix: true });
+    await second.waitForLine('Game Saved', { from: taken });
+    await second.waitForText('LEVEL 2');
+    if ((await second.visibleTexts()).split('\n').includes(notice)) throw new Error('the notice stayed');
+    await second.waitForStorage();
+    const level = await second.storedLevel();
+    if (level !== 2) throw new Error(`the stored progress names level ${level}`);
+    return second.lines[taken];
+  });
+  await second.page.close();
 
   // ---- The progress outlives the page; clearing the storage starts again from level 1.
   game = new GamePage(await context.newPage(), 'reloaded phone');
+  const secondAnswer = server.sent.length;
   await game.page.goto(server.url);
   await game.check('after a reload the progress is read back: "Game Loaded", the label LEVEL 2', async () => {
     await game.waitForLine('Game Loaded');
     await game.waitForText('LEVEL 2');
+  });
+  await game.check('a second visit downloads nothing (the worker\'s own update check aside)', async () => {
+    const bytes = server.bytesSince(secondAnswer, ['/sw.js']);
+    console.log(`figure: second visit ${bytes} bytes sent by the server (sw.js's update check aside)`);
+    if (bytes !== 0) throw new Error(`${bytes} bytes: ${JSON.stringify(server.sent.slice(secondAnswer))}`);
   });
   await game.check('the reload kept sound off, and the switch now turns it on', async () => {
     await game.tapSettingsButton();
@@ -504,8 +713,106 @@ try {
     await game.page.mouse.up();
     await game.waitForLine('EventLogger.level_start=1', { ms: seconds(20) });
   });
+  await game.check('a wide desktop window shows the game in a portrait frame with bars at the sides', async () => {
+    await game.page.setViewportSize({ width: 960, height: 540 });
+    const box = await game.page.locator('#canvas').boundingBox();
+    const width = (540 * 9) / 16;
+    if (Math.abs(box.width - width) > 1 || Math.abs(box.x - (960 - width) / 2) > 1 || box.height !== 540) throw new Error(`the canvas is at ${JSON.stringify(box)}`);
+    if (await game.page.locator('#turn').isVisible()) throw new Error('a desktop was asked to turn its screen');
+    return `${box.width} x ${box.height} at x ${box.x}`;
+  });
   await game.page.close();
   await desktop.close();
+
+  // ---- The storage kept as the desktop keeps its folder: what cannot be read is kept aside,
+  // never written over, and a storage that cannot be read at all starts no game.
+  const keeping = await browser.newContext(phone);
+  game = new GamePage(await keeping.newPage(), 'damaged storage');
+  await game.page.goto(server.url);
+  await game.check('the page asks the browser to keep its storage, and logs the answer', async () => {
+    const at = await game.waitForLine('Persistent storage: ', { prefix: true });
+    await game.waitForLine('Game Saved');
+    await game.waitForStorage();
+    return game.lines[at];
+  });
+  const fresh = await game.storedEntry('appdata.save');
+  /// Stores `entry` as the progress file with no game running (on another page of the site),
+  /// then starts the game again.
+  const restartOn = async (entry) => {
+    await game.page.goto(`${server.url}icon.svg`);
+    await game.storeEntry('appdata.save', entry);
+    game.lines = [];
+    await game.page.goto(server.url);
+  };
+  await game.check('a stored record that is not bytes is kept aside as a damaged copy; the game starts afresh beside it', async () => {
+    await restartOn({ mode: fresh.mode, contents: { currentLevel: 5 } });
+    await game.waitForLine('/rescue-line-data/appdata.save: the stored file cannot be read (its contents are not bytes); it is kept as /rescue-line-data/appdata.save.damaged-1');
+    await game.waitForLine('No game saved!');
+    await game.waitForLine('Game Saved');
+    await game.waitForStorage();
+    const copy = await game.storedEntry('appdata.save.damaged-1');
+    if (copy?.mode !== fresh.mode || copy.contents !== null) throw new Error(`the copy holds ${JSON.stringify(copy)}`);
+    if ((await game.storedLevel()) !== 1) throw new Error('no fresh record was stored');
+  });
+  await game.check('a stored record with damaged bytes is kept as the next copy, the first copy left as it was', async () => {
+    const damaged = fresh.contents.slice();
+    damaged[0] = 0x7f;
+    await restartOn({ mode: fresh.mode, contents: damaged });
+    const at = await game.waitForLine('/rescue-line-data/appdata.save: offset ', { prefix: true });
+    if (!game.lines[at].endsWith('; the file is kept as /rescue-line-data/appdata.save.damaged-2')) throw new Error(game.lines[at]);
+    await game.waitForLine('Game Saved', { from: at });
+    await game.waitForStorage();
+    const copy = await game.storedEntry('appdata.save.damaged-2');
+    if (JSON.stringify(copy?.contents) !== JSON.stringify(damaged)) throw new Error(`the copy holds ${JSON.stringify(copy)}`);
+    if ((await game.storedEntry('appdata.save.damaged-1'))?.contents !== null) throw new Error('the first copy was written over');
+    return game.lines[at];
+  });
+  await game.check('a storage that cannot be read is left alone: the game does not start, and the page says so', async () => {
+    const level5 = Uint8Array.from(fresh.contents);
+    new DataView(level5.buffer).setInt32(169, 5, true);
+    await game.page.goto(`${server.url}icon.svg`);
+    await game.storeEntry('appdata.save', { mode: fresh.mode, contents: Array.from(level5) });
+    const broken = new GamePage(await keeping.newPage(), 'unreadable storage');
+    await broken.page.addInitScript(() => {
+      indexedDB.open = () => { throw new DOMException('refused by the test', 'UnknownError'); };
+    });
+    await broken.page.goto(server.url);
+    const stopped = 'The game stopped before it began: the saved progress could not be read (refused by the test).';
+    await broken.page.waitForFunction((t) => document.getElementById('status-text').textContent.startsWith(t), stopped, { timeout: seconds(60) });
+    await broken.waitForLine('rescue-line: cannot read the saved progress: refused by the test; it is left as it is');
+    if (broken.lines.some((l) => l.startsWith('Random seed ') || l === 'Game Saved')) throw new Error('the game started');
+    await broken.page.close();
+    // That page's error is the one this check expects.
+    for (let i = errors.length - 1; i >= 0; i--) if (errors[i].startsWith('unreadable storage: ')) errors.splice(i, 1);
+    game.lines = [];
+    await game.page.goto(server.url);
+    await game.waitForLine('Game Loaded');
+    await game.waitForText('LEVEL 5');
+  });
+  await game.page.close();
+  await keeping.close();
+
+  // ---- Without the Web Locks API (a page served over plain http to a phone) the tabs agree
+  // over a BroadcastChannel.
+  const leased = await browser.newContext(phone);
+  await leased.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
+  game = new GamePage(await leased.newPage(), 'first tab without Web Locks');
+  await game.page.goto(server.url);
+  const other = new GamePage(await leased.newPage(), 'second tab without Web Locks');
+  await other.check('without Web Locks, one tab saves; the other says so, and takes over once the first closes', async () => {
+    await game.waitForLine('Game Saved');
+    await other.page.goto(server.url);
+    await other.waitForLine('Another tab of the game keeps the progress; this tab plays without saving');
+    await other.waitForText(notice);
+    if (other.lines.includes('Game Saved')) throw new Error('the second tab saved');
+    await game.page.close();
+    await other.waitForLine('The other tab has closed; this tab keeps the progress', { ms: seconds(30) });
+    const taken = await other.waitForLine('/rescue-line-data: this copy now holds the data folder', { prefix: true });
+    await other.waitForLine('Game Saved', { from: taken });
+    if ((await other.visibleTexts()).split('\n').includes(notice)) throw new Error('the notice stayed');
+  });
+  await other.page.close();
+  await leased.close();
   await game.check('no errors on any page', async () => {
     if (errors.length) throw new Error(errors.join(' | '));
   });

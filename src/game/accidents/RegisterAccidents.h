@@ -6,8 +6,8 @@ class BehaviourRegistry;
 
 namespace rl::game {
 
-/// The accident variants, the split accident and the blast sphere (the base controller and the
-/// trigger are registered with the game's spine).
+/// The accident controller and its variants, the trigger, the split accident, the blast sphere
+/// and the impact's feedback.
 void RegisterAccidentBehaviours(BehaviourRegistry& registry);
 
 }  // namespace rl::game

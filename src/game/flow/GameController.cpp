@@ -16,6 +16,7 @@
 #include "game/path/CurvePathController.h"
 #include "game/people/AllyManager.h"
 #include "game/progress/EventLogger.h"
+#include "game/progress/ProgressTakeover.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraBrain.h"
@@ -234,6 +235,20 @@ void GameController::GameEventsListener(GameEvent gameEvent) {
       TimeControl::ApplyTimescale(engine.GetTime(), 1.0f);
     }
     isLevelPaused = true;
+  }
+}
+
+void GameController::TakeOverProgress() {
+  if (!PlayerData) return;
+  PlayerData = game::TakeOverProgress(GetEngine(), *PlayerData);
+  LevelManager* levels = Levels();
+  if (levels == nullptr || levels->CurrentLevel() == PlayerData->currentLevel) return;
+  if (!isLevelStarted) {
+    levels->LoadCurrentLevel();
+    ResetLevel();
+  } else {
+    levels->CurrentLevel(PlayerData->currentLevel);
+    if (Ui() != nullptr) Ui()->UpdateCurrentLevelText();
   }
 }
 

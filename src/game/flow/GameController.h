@@ -79,6 +79,11 @@ class GameController : public Behaviour {
   void LoadNextLevelMenuButton();
 
   void InitAndLoadData();
+  /// Once this copy holds the data folder that another copy held: keeps the further of the
+  /// stored and the played progress, saves it, and brings the level number to it. A level not
+  /// yet started is replaced by the one the progress names; one in play goes on, and its win
+  /// counts on from the kept number.
+  void TakeOverProgress();
 
   void OnCreate() override;
   void OnFirstFrame() override;

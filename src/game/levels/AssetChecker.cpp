@@ -13,6 +13,7 @@
 #include "game/accidents/NewAccidentObject.h"
 #include "game/hero/PlayerController.h"
 #include "game/levels/CameraController.h"
+#include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
 #include "game/people/AllyManager.h"
 #include "platform/animation/AnimationClip.h"
@@ -97,7 +98,6 @@ class FileCheck {
       if (found == nullptr)
         Report(&root, type, "missing: every level needs one on an active object");
     };
-    needs(root.GetComponentInChildren<AccidentController>(), "AccidentController");
     needs(root.GetComponentInChildren<AllyManager>(), "AllyManager");
     needs(root.GetComponentInChildren<CurvePathController>(), "CurvePathController");
     needs(root.GetComponentInChildren<AccidentTrigger>(), "AccidentTrigger");
@@ -159,9 +159,15 @@ std::vector<AssetProblem> AssetChecker::Check() {
   for (const char* folder : {"scenes", "prefabs", "levels"}) {
     const fs::path dir = assetsDir_ / folder;
     if (!fs::is_directory(dir)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-      names.push_back(fs::relative(entry.path(), assetsDir_).replace_extension().generic_string());
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
+         ++it) {
+      // Whatever bears an asset's name is checked: a folder, a pipe or a device there is what
+      // the game would trip over, and loading it says so without reading it.
+      if (it->path().extension() != ".json") continue;
+      if (it->is_directory()) it.disable_recursion_pending();
+      // By the name it bears: a link is followed only when the file is loaded.
+      names.push_back(
+          it->path().lexically_relative(assetsDir_).replace_extension().generic_string());
     }
   }
   std::sort(names.begin(), names.end());
@@ -191,6 +197,12 @@ std::vector<AssetProblem> AssetChecker::Check() {
       const std::string where = e.file != file ? e.file + ": " : std::string();
       problems.push_back(AssetProblem{file, e.objectPath, e.field, where + e.problem});
       continue;
+    }
+    if (isLevel) {
+      // What the loader skips, the checker reports in the same words.
+      if (auto fault = LevelManager::Unplayable(*loaded)) {
+        check.Report(loaded->roots.empty() ? nullptr : &loaded->Root(), "level", *fault);
+      }
     }
     for (const auto& root : loaded->roots) {
       Visit(*root, [&](const SceneObject& object) { check.Behaviours(object); });

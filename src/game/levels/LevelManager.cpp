@@ -2,6 +2,7 @@
 
 #include "game/accidents/AccidentController.h"
 #include "game/accidents/AccidentTrigger.h"
+#include "game/accidents/NewAccidentController.h"
 #include "game/flow/GameController.h"
 #include "game/levels/CameraController.h"
 #include "game/path/CurvePathController.h"
@@ -61,32 +62,75 @@ std::int32_t LevelManager::CheckLastExistingLevelTemplate() {
   Resources& resources = GetEngine().GetResources();
   std::int32_t n = 1;
   while (n < INT32_MAX && resources.Exists(TemplateName(n))) ++n;
+  if (n < INT32_MAX && resources.Exists(TemplateName(n + 1))) {
+    // The count stops at the gap, as it always has; the levels it hides are worth a line.
+    GetEngine().GetLog().Write(TemplateName(n) +
+                               ".json: missing, so the level templates after it (" +
+                               TemplateName(n + 1) + ".json on) are never played");
+  }
   resources.ReleaseUnused();
   return n - 1;
 }
 
 void LevelManager::LoadCurrentLevel() {
   if (GameController::PlayerData) currentLevel = GameController::PlayerData->currentLevel;
-  int level = currentLevel;
-  if (level < 1 || level > maxExistingLevelTemplate) {
-    // The number stays as recorded; only the template is drawn.
-    level = GetEngine().GetRandom().Range(1, maxExistingLevelTemplate + 1);
-  }
-  LoadLevel(level);
+  const int level = currentLevel;
+  const int last = maxExistingLevelTemplate;
+  if (level >= 1 && level <= last && LoadFirstPlayable(level, level, last)) return;
+  if (last < 1) return GiveUp();
+  // The number stays as recorded; only the template is drawn.
+  const int drawn = GetEngine().GetRandom().Range(1, last + 1);
+  if (!LoadFirstPlayable(drawn, 1, last)) GiveUp();
 }
 
 void LevelManager::LoadNextLevel() {
-  int level = currentLevel;
-  if (level < 1 || level > maxExistingLevelTemplate) {
+  const int level = currentLevel;
+  const int last = maxExistingLevelTemplate;
+  if (!(level >= 1 && level <= last && LoadFirstPlayable(level, level, last))) {
     // Past the last template a random one from the sixth on is played. With fewer than six
     // templates that range is empty: then every template may be drawn, which keeps the game
     // going with variety rather than repeating one level.
-    const int first =
-        maxExistingLevelTemplate >= kFirstReplayedTemplate ? kFirstReplayedTemplate : 1;
-    level = GetEngine().GetRandom().Range(first, maxExistingLevelTemplate + 1);
+    const int first = last >= kFirstReplayedTemplate ? kFirstReplayedTemplate : 1;
+    const int drawn = last >= 1 ? GetEngine().GetRandom().Range(first, last + 1) : 0;
+    // The first five come back only when every later one is broken.
+    if (last < 1 ||
+        (!LoadFirstPlayable(drawn, first, last) && !LoadFirstPlayable(1, 1, first - 1))) {
+      GiveUp();
+    }
   }
-  LoadLevel(level);
   if (GameController::Instance != nullptr) GameController::Instance->ResetLevel();
+}
+
+bool LevelManager::LoadFirstPlayable(int from, int first, int last) {
+  for (int step = 0; step <= last - first; ++step) {
+    const int level = first + (from - first + step) % (last - first + 1);
+    if (!unplayable_.contains(level) && LoadLevel(level)) return true;
+  }
+  return false;
+}
+
+void LevelManager::GiveUp() {
+  if (gaveUp_) return;
+  gaveUp_ = true;
+  const std::string folder =
+      GetEngine().GetResources().PathOf(TemplateName(1)).parent_path().string();
+  GetEngine().GetLog().Write(
+      maxExistingLevelTemplate < 1
+          ? folder + ": no level template (" + LevelNamePrefix +
+                "1 is missing): no level can be played"
+          : folder + ": none of the " + std::to_string(maxExistingLevelTemplate) +
+                " level templates can be played (each is named above): no level is loaded");
+}
+
+std::optional<std::string> LevelManager::Unplayable(const Template& level) {
+  if (level.roots.empty()) return "the template holds no object";
+  const SceneObject& root = level.Root();
+  if (root.GetComponentInChildren<AccidentController>() == nullptr &&
+      root.GetComponentInChildren<NewAccidentController>() == nullptr) {
+    return "no AccidentController or NewAccidentController on an active object: the level has "
+           "no accident";
+  }
+  return std::nullopt;
 }
 
 bool LevelManager::LoadLevel(int level) {
@@ -94,15 +138,24 @@ bool LevelManager::LoadLevel(int level) {
   const std::string name = LevelNamePrefix + std::to_string(level);
   Resources& resources = GetEngine().GetResources();
   if (!resources.Exists(TemplateName(level))) return false;
+  // A broken template is refused like a missing one, but said so, naming the file and the
+  // fault: the game plays on with another level instead of leaving the player on an empty one.
+  const auto refuse = [&](const std::string& fault) {
+    unplayable_.insert(level);
+    GetEngine().GetLog().Write(fault + "; the level is skipped");
+    return false;
+  };
   std::shared_ptr<const Template> source;
   try {
     source = resources.Load(TemplateName(level));
   } catch (const AssetError& e) {
-    // A broken template is refused like a missing one, but said so: it names file and field.
-    GetEngine().GetLog().Write(e.what());
-    return false;
+    // A prefab it includes may be the file at fault: the line names the level first.
+    const std::string file = TemplateName(level) + ".json";
+    return refuse(e.file == file ? std::string(e.what()) : file + ": " + e.what());
   }
-  if (source->roots.empty()) return false;
+  if (auto fault = Unplayable(*source)) {
+    return refuse(TemplateName(level) + ".json: " + *fault);
+  }
 
   SceneObject& instance = GetScene().Instantiate(source->Root());
   currentLevelInstance = &instance;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -17,6 +19,11 @@ class CurvePathController;
 /// Counts the level templates on creation, turns a level number into a template, replaces the
 /// live level instance with a fresh copy of it and keeps the registry of the five components of
 /// the live instance that the rest of the game talks to.
+///
+/// A template that cannot be played (it fails to load or holds no accident) never leaves the
+/// player on an empty level: it is skipped for the next good one, with a log line naming the
+/// file and the fault, and the level number stays. When no template is good the loader says so
+/// once and stops trying.
 class LevelManager : public Behaviour {
   RL_BEHAVIOUR(LevelManager, Behaviour)
  public:
@@ -44,8 +51,12 @@ class LevelManager : public Behaviour {
   /// Loads the level for the already advanced number and resets it.
   void LoadNextLevel();
   /// Replaces the live instance with a copy of template `level` and refreshes the registry;
-  /// leaves everything as it was when there is no such template. False then.
+  /// leaves everything as it was when there is no such template, or one that cannot be played
+  /// (logged, naming the file). False then.
   bool LoadLevel(int level);
+  /// Why the template cannot be played, or nothing when it can: it holds no object, or no
+  /// accident of either family on an active object.
+  static std::optional<std::string> Unplayable(const Template& level);
   /// The number of templates numbered consecutively from 1.
   std::int32_t CheckLastExistingLevelTemplate();
 
@@ -56,7 +67,15 @@ class LevelManager : public Behaviour {
   std::string TemplateName(int level) const;
 
  private:
+  /// Loads the first playable template of `from`, `from` + 1, ... `last`, then `first`, ...
+  /// `from` - 1; false when none is.
+  bool LoadFirstPlayable(int from, int first, int last);
+  /// Says, once, that no template can be played.
+  void GiveUp();
+
   std::int32_t currentLevel = 1;
+  std::set<int> unplayable_;  ///< templates found broken this run, not read again
+  bool gaveUp_ = false;
   Ref<SceneObject> previousLevelInstance;
   Ref<SceneObject> currentLevelInstance;
   Ref<AccidentController> currentAccidentController;

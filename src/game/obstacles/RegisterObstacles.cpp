@@ -7,8 +7,6 @@
 #include "game/obstacles/ObstacleFuse.h"
 #include "game/obstacles/ObstacleManager.h"
 #include "game/obstacles/TimedDestroy.h"
-#include "game/people/EnemiesManager.h"
-#include "game/people/EnemyCapsule.h"
 #include "platform/core/BehaviourRegistry.h"
 
 namespace rl::game {
@@ -21,8 +19,6 @@ void RegisterObstacleBehaviours(BehaviourRegistry& registry) {
   registry.Register<TimedDestroy>();
   registry.Register<ObjectPooler>();
   registry.Register<EnemySpawnPoint>();
-  registry.Register<EnemiesManager>();
-  registry.Register<PatrolEnemyCapsule>();
 }
 
 }  // namespace rl::game

@@ -6,7 +6,8 @@ class BehaviourRegistry;
 
 namespace rl::game {
 
-/// The obstacles, the object pool, the enemy registry and the enemy kinds.
+/// The obstacles, their fuse and the object pool with its spawn points (the enemies it pools
+/// are people, registered with them).
 void RegisterObstacleBehaviours(BehaviourRegistry& registry);
 
 }  // namespace rl::game

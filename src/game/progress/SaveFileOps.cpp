@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/RegularFile.h"
+
 namespace rl::game {
 
 namespace {
@@ -31,58 +33,27 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::string& error) {
   return true;
 }
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "something else";
+FileRead Read(const std::filesystem::path& path, std::uintmax_t limit) {
+  FileContents file = ReadRegularFile(path, limit);
+  FileRead out;
+  out.bytes.assign(file.bytes.begin(), file.bytes.end());
+  out.size = file.size;
+  out.problem = std::move(file.problem);
+  out.missing = file.missing;
+  return out;
 }
 
-FileRead Read(const std::filesystem::path& path, std::uintmax_t limit) {
-  FileRead out;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    out.missing = errno == ENOENT;
-    out.problem = std::strerror(errno);
-    return out;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    out.problem = std::string("it is ") + KindOf(info.st_mode) + ", not a regular file";
-    return out;
-  }
-  // Non-blocking, so a pipe put in the file's place between the two looks cannot hang the game.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    out.missing = errno == ENOENT;
-    out.problem = std::strerror(errno);
-    return out;
-  }
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    out.problem = "it is not a regular file";
-    ::close(fd);
-    return out;
-  }
-  out.size = static_cast<std::uintmax_t>(info.st_size);
-  std::uint8_t buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+/// Reads up to `size` bytes, fewer only at the end of the file; -1 on failure.
+ssize_t ReadPiece(int fd, std::uint8_t* into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, into + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      out.problem = std::strerror(errno);
-      ::close(fd);
-      return out;
-    }
+    if (n < 0) return -1;
     if (n == 0) break;
-    if (out.bytes.size() + static_cast<std::size_t>(n) > limit) {
-      out.size = std::max<std::uintmax_t>(out.size, limit + 1);
-      break;  // too large: what is read already shows it is no progress record
-    }
-    out.bytes.insert(out.bytes.end(), buffer, buffer + n);
+    done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
-  out.size = std::max<std::uintmax_t>(out.size, out.bytes.size());
-  return out;
+  return static_cast<ssize_t>(done);
 }
 
 class Disk final : public SaveFileOps {
@@ -154,6 +125,29 @@ class Disk final : public SaveFileOps {
   void Remove(const std::filesystem::path& path) override {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+  }
+
+  bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) override {
+    struct stat infoA {
+    }, infoB{};
+    if (::stat(a.c_str(), &infoA) != 0 || ::stat(b.c_str(), &infoB) != 0) return false;
+    if (!S_ISREG(infoA.st_mode) || !S_ISREG(infoB.st_mode)) return false;
+    if (infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino) return true;
+    if (infoA.st_size != infoB.st_size) return false;
+    // In pieces: a damaged file may be of any size, and only its equal is wanted.
+    const int fdA = ::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fdB = ::open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    bool same = fdA >= 0 && fdB >= 0;
+    std::uint8_t pieceA[8192], pieceB[8192];
+    while (same) {
+      const ssize_t n = ReadPiece(fdA, pieceA, sizeof pieceA);
+      same = n >= 0 && ReadPiece(fdB, pieceB, static_cast<std::size_t>(n)) == n &&
+             std::memcmp(pieceA, pieceB, static_cast<std::size_t>(n)) == 0;
+      if (n == 0) break;
+    }
+    if (fdA >= 0) ::close(fdA);
+    if (fdB >= 0) ::close(fdB);
+    return same;
   }
 
  private:

@@ -11,7 +11,7 @@ namespace rl::game {
 /// A file's bytes as read, or why they cannot be had.
 struct FileRead {
   std::vector<std::uint8_t> bytes;
-  std::uintmax_t size = 0;  ///< the file's whole size, more than `bytes` holds when over the limit
+  std::uintmax_t size = 0;  ///< the file's whole size, even when it was too large to read
   std::string problem;      ///< empty when the bytes were read
   bool missing = false;     ///< no file of that name: the one case where nothing is at stake
 };
@@ -21,7 +21,8 @@ struct FileRead {
 class SaveFileOps {
  public:
   virtual ~SaveFileOps() = default;
-  /// Reads a regular file, keeping at most `limit` bytes (`size` then shows there were more).
+  /// Reads a regular file of at most `limit` bytes; a larger one is left unread, `size` saying
+  /// how large it is.
   /// Anything else in its place (a folder, a pipe) is refused unopened.
   virtual FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t limit) = 0;
   /// Creates `path`, which must not exist yet (two writers never share a file), writes all of
@@ -38,6 +39,9 @@ class SaveFileOps {
                         std::string& error, bool& exists) = 0;
   /// Removes a file; a missing file is no error.
   virtual void Remove(const std::filesystem::path& path) = 0;
+  /// Whether two regular files hold the same bytes: one file under two names, or two equal
+  /// byte for byte. False when either cannot be read.
+  virtual bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
 };
 
 /// The operations on the real file system (POSIX: fsync before the rename, then of the folder).

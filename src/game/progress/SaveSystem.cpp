@@ -7,6 +7,7 @@
 #include "game/progress/SaveFileOps.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameSystem.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace rl::game {
 
@@ -25,19 +26,73 @@ class ProgressFileGuard final : public FrameSystem {
   std::string refusal;  ///< why this run does not save; empty while it may
 };
 
-/// Keeps the file under the first free name "<file>.damaged-N" beside it; the name, or empty
-/// with `why` set when no copy could be made.
-std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string& why) {
+std::filesystem::path KeptCopyName(const std::filesystem::path& path, int n) {
+  std::filesystem::path copy = path;
+  copy += ".damaged-" + std::to_string(n);
+  return copy;
+}
+
+bool Taken(const std::filesystem::path& name) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+}
+
+/// A damaged copy kept, or why none could be.
+struct KeptCopy {
+  std::filesystem::path name;  ///< empty when no copy could be kept
+  bool before = false;         ///< the same bytes were kept by an earlier run, under `name`
+  bool pruned = false;         ///< the copies between the first and the newest made room for it
+  std::string why;
+};
+
+/// Makes room for one more copy when every name is taken: the first copy (the player's oldest
+/// progress) and the newest stay, renamed "-1" and "-2", and the ones between go. A damaged file
+/// that keeps coming back would otherwise stop every save once the names ran out.
+void PruneKeptCopies(const std::filesystem::path& path) {
+  for (int n = 2; n < SaveSystem::kMaximumKeptCopies; ++n) Ops().Remove(KeptCopyName(path, n));
+  std::string ignored;
+  Ops().Replace(KeptCopyName(path, SaveSystem::kMaximumKeptCopies), KeptCopyName(path, 2), ignored);
+}
+
+/// Keeps the bytes of `source` (the progress file, or where its link leads) under the first free
+/// name "<file>.damaged-N" beside `path`, unless a copy holds them already.
+KeptCopy KeepDamagedCopy(const std::filesystem::path& path, const std::filesystem::path& source) {
+  KeptCopy kept;
+  int first = 0;
   for (int n = 1; n <= SaveSystem::kMaximumKeptCopies; ++n) {
-    std::filesystem::path copy = path;
-    copy += ".damaged-" + std::to_string(n);
-    bool exists = false;
-    if (Ops().KeepCopy(path, copy, why, exists)) return copy;
-    if (!exists) return {};
+    const std::filesystem::path name = KeptCopyName(path, n);
+    if (!Taken(name)) {
+      if (first == 0) first = n;
+    } else if (Ops().SameBytes(source, name)) {
+      // A damage the game cannot mend (a full disk stops the fresh save) comes back at every
+      // start: one copy of it is enough.
+      kept.name = name;
+      kept.before = true;
+      return kept;
+    }
   }
-  why = "every name up to \".damaged-" + std::to_string(SaveSystem::kMaximumKeptCopies) +
-        "\" is taken";
-  return {};
+  if (first == 0) {
+    PruneKeptCopies(path);
+    kept.pruned = true;
+    first = 3;
+  }
+  for (int n = first; n <= SaveSystem::kMaximumKeptCopies; ++n) {
+    bool exists = false;
+    if (Ops().KeepCopy(source, KeptCopyName(path, n), kept.why, exists)) {
+      kept.name = KeptCopyName(path, n);
+      return kept;
+    }
+    if (!exists) return kept;
+  }
+  kept.why = "every name up to \".damaged-" + std::to_string(SaveSystem::kMaximumKeptCopies) +
+             "\" was taken while the copy was made";
+  return kept;
+}
+
+/// Where the progress file's bytes are: the file, or the end of the link standing in its place.
+std::filesystem::path ProgressTarget(const std::filesystem::path& path) {
+  std::string ignored;
+  return LinkTarget(path, ignored).value_or(path);
 }
 
 /// Keeps the file as found under a damaged-copy name and logs `problem` with where it went
@@ -45,21 +100,29 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
 /// reason `refusal`.
 void KeepFileAsFound(Engine& engine, const std::filesystem::path& path, const std::string& problem,
                      const char* keptAs, const char* refusal) {
-  std::string why;
-  const std::filesystem::path copy = KeepDamagedCopy(path, why);
-  if (copy.empty()) {
+  const KeptCopy copy = KeepDamagedCopy(path, ProgressTarget(path));
+  if (copy.name.empty()) {
     ProgressFileGuard::Of(engine).refusal = refusal;
-    engine.GetLog().Write(path.string() + ": " + problem + "; no copy could be kept (" + why +
+    engine.GetLog().Write(path.string() + ": " + problem + "; no copy could be kept (" + copy.why +
                           "), so the game does not save over the file");
     return;
   }
-  engine.GetLog().Write(path.string() + ": " + problem + "; " + keptAs + " " + copy.string());
+  if (copy.pruned) {
+    engine.GetLog().Write(path.string() + ": " + std::to_string(SaveSystem::kMaximumKeptCopies) +
+                          " damaged copies were kept; the first and the newest stay, as " +
+                          KeptCopyName(path, 1).string() + " and " +
+                          KeptCopyName(path, 2).string() + ", and the ones between are removed");
+  }
+  engine.GetLog().Write(path.string() + ": " + problem + "; " + keptAs + " " + copy.name.string() +
+                        (copy.before ? " (the same bytes, kept before)" : ""));
 }
 
-/// Removes the temporary files of saves that a crash or a kill cut short. Only the run that holds
-/// the data folder does this, so no save in progress loses its file.
-void RemoveUnfinishedSaves(const std::filesystem::path& folder) {
-  const std::string prefix = SaveSystem::fileName + ".new";
+/// Removes the temporary files of saves that a crash or a kill cut short, beside the file the
+/// saves replace. Only the run that holds the data folder does this, so no save in progress
+/// loses its file.
+void RemoveUnfinishedSaves(const std::filesystem::path& target) {
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  const std::string prefix = target.filename().string() + ".new";
   std::error_code error;
   std::vector<std::filesystem::path> unfinished;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -77,10 +140,12 @@ void SaveSystem::UseFileOps(SaveFileOps* ops) {
 
 std::optional<PlayerData> SaveSystem::LoadPlayerData(Engine& engine) {
   Log& log = engine.GetLog();
+  // Each read judges the file anew: a copy that takes the folder over from another reads it again.
+  ProgressFileGuard::Of(engine).refusal.clear();
   const std::filesystem::path path = PathIn(engine.DataDir());
   const std::string label = path.string();
   const bool owner = engine.DataLock().Held();
-  if (owner) RemoveUnfinishedSaves(engine.DataDir());
+  if (owner) RemoveUnfinishedSaves(ProgressTarget(path));
 
   const FileRead file = Ops().ReadFile(path, kMaximumFileSize);
   if (file.missing) {
@@ -146,6 +211,14 @@ bool SaveSystem::SavePlayerData(Engine& engine, const PlayerData& playerData) {
     log.Write(path.string() + ": game not saved: " + refusal);
     return false;
   }
+  // A link in the file's place is the player's choice of where the progress lives: it stays,
+  // and the file it leads to is replaced, from a temporary file beside that one.
+  std::string linkProblem;
+  const std::optional<std::filesystem::path> target = LinkTarget(path, linkProblem);
+  if (!target) {
+    log.Write(path.string() + ": game not saved, the previous save is kept: " + linkProblem);
+    return false;
+  }
   const auto bytes = EncodePlayerData(playerData);
   SaveFileOps& ops = Ops();
   // A name of its own for every save: a file left by a save cut short is never written into.
@@ -155,7 +228,7 @@ bool SaveSystem::SavePlayerData(Engine& engine, const PlayerData& playerData) {
   bool written = false;
   bool taken = false;
   for (int attempt = 0; attempt < 8 && !written; ++attempt) {
-    temporary = path;
+    temporary = *target;
     temporary += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     taken = false;
     written = ops.WriteFile(temporary, bytes, why, &taken);
@@ -166,7 +239,7 @@ bool SaveSystem::SavePlayerData(Engine& engine, const PlayerData& playerData) {
     log.Write(path.string() + ": game not saved, the previous save is kept: " + why);
     return false;
   }
-  if (!ops.Replace(temporary, path, why)) {
+  if (!ops.Replace(temporary, *target, why)) {
     ops.Remove(temporary);
     log.Write(path.string() + ": game not saved, the previous save is kept: " + why);
     return false;

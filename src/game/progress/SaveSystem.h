@@ -21,7 +21,10 @@ class SaveFileOps;
 /// Progress is never lost on the way: only a missing file makes the caller start afresh and
 /// save. A file that exists but cannot be read (permissions, a disk error, a pipe in its place)
 /// is left alone and the run does not save over it. A file that was read but holds no record is
-/// kept beside it as "appdata.save.damaged-N" (the first free N) before anything replaces it.
+/// kept beside it as "appdata.save.damaged-N" (the first free N) before anything replaces it,
+/// unless a copy holds the same bytes already; when every N up to the limit is taken, the first
+/// and the newest copies stay and the ones between are removed. A symbolic link in the file's
+/// place stays a link, and the file it leads to is the one read, kept and replaced.
 /// Only the run that holds the data folder's lock saves.
 class SaveSystem {
  public:
@@ -48,7 +51,7 @@ class SaveSystem {
 
   /// A progress file larger than this is refused unread (the record takes 174 bytes).
   static constexpr std::uintmax_t kMaximumFileSize = 64 * 1024;
-  /// Damaged copies kept at most; past it the damaged file is left and the run does not save.
+  /// Damaged copies kept at most; past it the ones between the first and the newest are removed.
   static constexpr int kMaximumKeptCopies = 100;
 };
 

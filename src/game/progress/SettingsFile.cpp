@@ -1,11 +1,10 @@
 #include "game/progress/SettingsFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/ReplaceFile.h"
 
 namespace rl::game {
@@ -28,20 +27,18 @@ PlayerSettings SettingsFile::Load(Engine& engine) {
     log.Write(label + "not a file; using the default settings");
     return {};
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxBytes) {
-    log.Write(label + "larger than " + std::to_string(kMaxBytes / 1024) +
-              " KiB, not a settings file; using the default settings");
+  const FileContents file = ReadRegularFile(path, kMaxBytes);
+  if (!file.problem.empty()) {
+    log.Write(label + "cannot be read: " + file.problem + "; using the default settings");
     return {};
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    log.Write(label + "cannot be read; using the default settings");
+  if (file.size > kMaxBytes) {
+    log.Write(label + "larger than " + SizeText(kMaxBytes) +
+              ", not a settings file; using the default settings");
     return {};
   }
   std::vector<std::string> problems;
-  const PlayerSettings settings = ParseSettings(text, problems);
+  const PlayerSettings settings = ParseSettings(file.bytes, problems);
   for (const std::string& problem : problems) log.Write(label + problem);
   return settings;
 }

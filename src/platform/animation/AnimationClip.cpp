@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/AssetError.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Resources.h"
 
 namespace rl {
@@ -33,11 +32,9 @@ std::pair<const Key*, float> Bracket(const std::vector<Key>& keys, float time, f
 /// Reads one asset's JSON text; the label is the file name the errors give.
 json ReadDocument(const Resources& resources, const std::string& name, const std::string& label) {
   if (auto problem = Resources::CheckName(name)) throw AssetError(label, "", "", *problem);
-  std::ifstream in(resources.PathOf(name), std::ios::binary);
-  if (!in) throw AssetError(label, "", "", "no such asset file");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseJsonText(text.str(), label);
+  return ParseJsonText(
+      ReadWholeFile(resources.PathOf(name), label, Resources::kMaxFileBytes, "no such asset file"),
+      label);
 }
 
 /// Fails with the file and field at hand.

@@ -8,9 +8,27 @@
 
 namespace rl {
 
-DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
-  if (folder.empty()) return;
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) : folder_(folder) {
+  if (!folder_.empty()) Take();
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the folder releases the lock
+}
+
+bool DataFolderLock::TryTake() {
+  if (!held_) Take();
+  return held_;
+}
+
+bool DataFolderLock::BetweenBrowserTabs() {
+  return false;
+}
+
+void DataFolderLock::Take() {
+  held_ = true;
+  problem_.clear();
+  fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
     problem_ = std::string("cannot open the data folder to lock it: ") + std::strerror(errno);
     return;
@@ -27,10 +45,6 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     fd_ = -1;
     return;
   }
-}
-
-DataFolderLock::~DataFolderLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the folder releases the lock
 }
 
 }  // namespace rl

@@ -66,6 +66,7 @@ class Engine {
   /// it writes files that another copy of the game would also write (the progress file, the
   /// log's rotation).
   const DataFolderLock& DataLock() const { return dataLock_; }
+  DataFolderLock& DataLock() { return dataLock_; }
   /// Raised with the file after something was written to the data folder for good, so a host
   /// that keeps the folder elsewhere (a browser's storage) can write it back.
   Event<const std::filesystem::path&>& OnDataWritten() { return onDataWritten_; }
@@ -100,6 +101,9 @@ class Engine {
   bool InFrame() const { return inFrame_; }
 
   void SetApplicationPaused(bool paused);
+  /// The real time since the last frame is not counted: the next frame measures from now. For a
+  /// host that held its frames, so that no game time passes for the hold.
+  void ForgetRealTime() { clock_->Restart(); }
   bool ApplicationPaused() const { return paused_; }
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }

@@ -1,7 +1,13 @@
 #include "platform/core/Log.h"
 
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include "platform/core/RegularFile.h"
 
 namespace rl {
 
@@ -26,10 +32,41 @@ Log::SinkId Log::AddStandardOutput() {
   });
 }
 
-bool Log::AddFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
+Log::File::~File() {
+  if (fd >= 0) ::close(fd);
+}
+
+void Log::File::AppendLine(std::string_view line) const {
+  // The line and its end in one write: a second copy of the game appending to the same file
+  // cannot come between them. A failed write loses the line and nothing else.
+  char end = '\n';
+  iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {&end, 1}};
+  std::size_t left = line.size() + 1;
+  int first = 0;
+  while (left > 0) {
+    const ssize_t n = ::writev(fd, parts + first, 2 - first);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    left -= static_cast<std::size_t>(n);
+    for (std::size_t done = static_cast<std::size_t>(n); done > 0 && first < 2;) {
+      const std::size_t used = std::min(done, parts[first].iov_len);
+      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + used;
+      parts[first].iov_len -= used;
+      done -= used;
+      if (parts[first].iov_len == 0) ++first;
+    }
+  }
+}
+
+bool Log::AddFile(const std::filesystem::path& path, std::uintmax_t capBytes,
+                  std::string* problem) {
   auto file = std::make_unique<File>();
-  file->out.open(path, std::ios::app | std::ios::binary);
-  if (!file->out) return false;
+  std::string why;
+  file->fd = OpenToAppend(path, why);
+  if (file->fd < 0) {
+    if (problem != nullptr) *problem = why;
+    return false;
+  }
   std::error_code error;
   const std::uintmax_t existing = std::filesystem::file_size(path, error);
   file->size = error ? 0 : existing;
@@ -42,19 +79,28 @@ bool Log::AddFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
         "(the log file is full: the rest of this run is not kept in it)";
     if (f->size + line.size() + 1 + kFull.size() + 1 > f->cap) {
       f->full = true;
-      if (f->size + kFull.size() + 1 <= f->cap) f->out << kFull << '\n' << std::flush;
+      if (f->size + kFull.size() + 1 <= f->cap) f->AppendLine(kFull);
       return;
     }
-    f->out << line << '\n' << std::flush;
+    f->AppendLine(line);
     f->size += line.size() + 1;
   });
   return true;
 }
 
-void Log::RotateFile(const std::filesystem::path& path) {
+bool Log::RotateFile(const std::filesystem::path& path, std::string* problem) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (!std::filesystem::exists(status)) return true;
+  if (!std::filesystem::is_regular_file(status)) {
+    // A folder or a pipe of that name is not the game's to move; the file it stands for is
+    // refused when it is opened.
+    if (problem != nullptr) *problem = "it is not a regular file";
+    return false;
+  }
   std::filesystem::rename(path, RotatedPath(path), error);
+  if (error && problem != nullptr) *problem = error.message();
+  return !error;
 }
 
 std::filesystem::path Log::RotatedPath(const std::filesystem::path& path) {

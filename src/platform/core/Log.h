@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,12 +24,15 @@ class Log {
   /// Appends each line to a file, flushed per line so a crash loses nothing; false if the file
   /// cannot be opened. The file grows to at most `capBytes`: the line that would pass it is
   /// replaced by one saying that the rest of the run is not kept there (standard output and the
-  /// other sinks still get every line).
-  bool AddFile(const std::filesystem::path& path, std::uintmax_t capBytes = kFileCapBytes);
+  /// other sinks still get every line). A folder or a pipe in the file's place is refused, and
+  /// `problem` (when given) says why the file cannot be had.
+  bool AddFile(const std::filesystem::path& path, std::uintmax_t capBytes = kFileCapBytes,
+               std::string* problem = nullptr);
   /// Moves the file aside to "<file>.1", replacing the one before it, so the folder keeps the
   /// file that is written and the one before it (for the log: this run's and the previous
-  /// run's). A missing file is no error.
-  static void RotateFile(const std::filesystem::path& path);
+  /// run's). A missing file is no error; false, with `problem` when given, when the file stays
+  /// (it is no regular file, or the rotated name is taken by a folder).
+  static bool RotateFile(const std::filesystem::path& path, std::string* problem = nullptr);
   /// Where `RotateFile` moves `path`: "<file>.1".
   static std::filesystem::path RotatedPath(const std::filesystem::path& path);
 
@@ -43,7 +45,12 @@ class Log {
   };
   std::vector<Entry> sinks_;
   struct File {
-    std::ofstream out;
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+    void AppendLine(std::string_view line) const;
+    int fd = -1;
     std::uintmax_t size = 0;  ///< bytes in the file, counting what was there before this run
     std::uintmax_t cap = 0;
     bool full = false;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/Assert.h"
+
 namespace rl {
 
 /// Base of everything a reference field can point at (scene objects and behaviours). Each object
@@ -29,8 +31,14 @@ class Ref {
   Ref(T* object) : cell_(object ? object->LifeCell() : nullptr) {}
 
   T* Get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  /// Reading through a reference asserts that its object is there: a caller that may find it
+  /// gone or unset tests the reference (or `Get()`) first.
+  T* operator->() const {
+    T* object = Get();
+    RL_ASSERT(object != nullptr, "a reference read through while its object is unset or freed");
+    return object;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return Get() != nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }

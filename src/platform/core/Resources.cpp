@@ -1,12 +1,11 @@
 #include "platform/core/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/AssetError.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TemplateParser.h"
 
@@ -55,8 +54,10 @@ std::filesystem::path Resources::PathOf(std::string_view name) const {
 bool Resources::Exists(std::string_view name) const {
   if (CheckName(name)) return false;
   if (cache_.find(name) != cache_.end()) return true;
+  // Whatever is there counts: a name taken by a folder or a pipe is a broken asset, reported when
+  // it is loaded, not one that silently does not exist.
   std::error_code error;
-  return std::filesystem::is_regular_file(PathOf(name), error);
+  return std::filesystem::exists(PathOf(name), error);
 }
 
 std::shared_ptr<const Template> Resources::Load(std::string_view name) {
@@ -67,16 +68,13 @@ std::shared_ptr<const Template> Resources::Load(std::string_view name) {
     throw AssetError(label, "", "", "the template includes itself");
   }
 
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) throw AssetError(label, "", "", "no such asset file");
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = ReadWholeFile(PathOf(name), label, kMaxFileBytes, "no such asset file");
   if (loading_.size() >= kMaxIncludeDepth) {
     throw AssetError(label, "", "",
                      "templates include one another more than " + std::to_string(kMaxIncludeDepth) +
                          " deep (from " + loading_.front() + ")");
   }
-  const nlohmann::json document = ParseJsonText(text.str(), label);
+  const nlohmann::json document = ParseJsonText(text, label);
 
   loading_.emplace_back(name);
   std::shared_ptr<Template> result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@ class Resources {
 
   /// Loads (or returns the cached) template; throws AssetError for a missing or bad file.
   std::shared_ptr<const Template> Load(std::string_view name);
-  /// Whether a template of this name exists, without loading it.
+  /// Whether something of this name is in the assets, without loading it.
   bool Exists(std::string_view name) const;
   /// Drops every cached template that nothing else references; returns how many.
   std::size_t ReleaseUnused();
@@ -41,6 +42,8 @@ class Resources {
   /// Templates that include templates that include templates...: a chain longer than this is
   /// refused, as every level of it deepens the copied hierarchy.
   static constexpr std::size_t kMaxIncludeDepth = 16;
+  /// An asset file larger than this is refused unread: the largest the game ships is 30 KiB.
+  static constexpr std::uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
 
  private:
   std::filesystem::path assetsDir_;

@@ -34,6 +34,10 @@ std::int64_t NowNanoseconds() {
 
 SystemClock::SystemClock() : last_(NowNanoseconds()) {}
 
+void SystemClock::Restart() {
+  last_ = NowNanoseconds();
+}
+
 float SystemClock::NextFrameSeconds() {
   const std::int64_t now = NowNanoseconds();
   const float seconds = static_cast<float>(now - last_) * 1e-9f;

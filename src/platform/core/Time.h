@@ -50,6 +50,9 @@ class Clock {
   virtual ~Clock() = default;
   /// Real seconds since the previous call (the first call: since the clock was made).
   virtual float NextFrameSeconds() = 0;
+  /// The next call counts from now: a host that held its frames (its window or page away) does
+  /// not give the held time to the game. Fixed and recorded frame times have nothing to forget.
+  virtual void Restart() {}
 };
 
 /// The same frame time every frame: tests and headless runs.
@@ -68,6 +71,7 @@ class SystemClock final : public Clock {
  public:
   SystemClock();
   float NextFrameSeconds() override;
+  void Restart() override;
 
  private:
   std::int64_t last_;

@@ -156,10 +156,17 @@ EM_JS(void, RescueLineCssSafeAreaInsets, (double* sides), {
   for (let i = 0; i < 4; i++) HEAPF64[(sides >> 3) + i] = parseFloat(padding[i]) || 0;
 });
 
+void BrowserHost::SetResolutionScale(float scale) {
+  const float kept = std::isfinite(scale) ? std::clamp(scale, 0.01f, 1.0f) : 1.0f;
+  if (kept == resolutionScale_) return;
+  resolutionScale_ = kept;
+  FitCanvas();
+}
+
 void BrowserHost::FitCanvas() {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = emscripten_get_device_pixel_ratio() * resolutionScale_;
   const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   if (width != width_ || height != height_) {

@@ -16,9 +16,10 @@ struct BrowserConfig {
 
 /// A WebGL2 context on the page's canvas. Touches, the mouse and the Space, Escape and Enter keys
 /// become input-script events, with positions in drawable pixels and y up; the canvas's drawing
-/// buffer follows its size on the page times the device's pixel ratio, so the picture stays
-/// sharp on a phone. The browser stops calling frames while the page is hidden, so hiding and
-/// showing it go straight to the pause handler instead of waiting for a frame.
+/// buffer follows its size on the page times the device's pixel ratio (times the resolution
+/// scale), so the picture stays sharp on a phone. The browser stops calling frames while the page
+/// is hidden, so hiding and showing it go straight to the pause handler instead of waiting for a
+/// frame.
 class BrowserHost final : public Host {
  public:
   /// Throws std::runtime_error when the browser gives no WebGL2 context.
@@ -27,6 +28,11 @@ class BrowserHost final : public Host {
 
   /// Called with true when the page is hidden and false when it is shown again.
   void SetPauseHandler(std::function<void(bool)> handler) { onPause_ = std::move(handler); }
+
+  /// The drawing buffer's share of the canvas's device pixels along each side (0..1]: below 1
+  /// the frame is drawn smaller and the browser's compositor stretches it over the canvas.
+  void SetResolutionScale(float scale);
+  float ResolutionScale() const { return resolutionScale_; }
 
   bool IsGles() const override { return true; }
   unsigned Framebuffer() const override { return 0; }
@@ -58,6 +64,7 @@ class BrowserHost final : public Host {
   std::intptr_t context_ = 0;
   int width_ = 1;   ///< drawing-buffer pixels
   int height_ = 1;  ///< drawing-buffer pixels
+  float resolutionScale_ = 1.0f;
   ScreenInsets insets_;
   bool hidden_ = false;
   bool mouseDown_ = false;

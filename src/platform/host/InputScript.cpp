@@ -1,14 +1,13 @@
 #include "platform/host/InputScript.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/AssetError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -190,11 +189,8 @@ InputScript InputScript::ParseDocument(const nlohmann::json& root, const std::st
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(file.string(), "", "", "cannot open the input script");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Parse(ReadWholeFile(file, file.string(), kMaxFileBytes, "cannot open the input script"),
+               file.string());
 }
 
 std::string InputScript::ToJson() const {

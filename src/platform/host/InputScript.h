@@ -61,6 +61,10 @@ struct InputScript {
   /// it have none, and replay with the seed given to the replay, else 0.
   std::optional<std::uint64_t> seed;
 
+  /// A script larger than this is refused unread: it holds hours of recorded frames, and reading
+  /// takes about a dozen times its size.
+  static constexpr std::uintmax_t kMaxFileBytes = 32 * 1024 * 1024;
+
   /// Throws AssetError naming the file, the event and the field at fault.
   static InputScript Load(const std::filesystem::path& file);
   /// Reads the script from JSON text; `file` names it in errors.

@@ -19,6 +19,7 @@ class RecordingClock final : public Clock {
     out_.push_back(seconds);
     return seconds;
   }
+  void Restart() override { inner_->Restart(); }
 
  private:
   std::unique_ptr<Clock> inner_;
@@ -41,6 +42,10 @@ class ReplayClock final : public Clock {
       return frames_.empty() ? afterwards_->NextFrameSeconds() : frames_.back();
     }
     return afterwards_->NextFrameSeconds();
+  }
+  /// Only the afterwards clock's time can be forgotten; the recording's frames play as recorded.
+  void Restart() override {
+    if (next_ > frames_.size()) afterwards_->Restart();
   }
 
  private:

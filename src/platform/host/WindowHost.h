@@ -13,7 +13,7 @@ namespace rl {
 struct WindowConfig {
   int width = 540;   ///< window points; portrait 9:16 by default
   int height = 960;  ///< window points
-  std::string title = "Rescue Line";
+  std::string title;      ///< the application names its window
   bool allowGles = true;  ///< false goes straight to OpenGL 3.3 core (tests of the fallback)
 };
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/RegularFile.h"
 #include "stb_rect_pack.h"
 
 namespace rl {
@@ -135,17 +135,11 @@ Font::Font(const std::filesystem::path& file, float bakedPixelHeight)
     : reader_(std::make_unique<Reader>()), bakedHeight_(bakedPixelHeight) {
   Reader& reader = *reader_;
   reader.file = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) reader.Fail("cannot open the font file");
-  // In one read: through stream iterators, a byte at a time, this took milliseconds.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || !in) reader.Fail("cannot read the font file");
-  if (size == 0) reader.Fail("the font file is empty");
-  reader.bytes.resize(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(reader.bytes.data()), size)) {
-    reader.Fail("cannot read the font file");
+  {
+    const std::string bytes =
+        ReadWholeFile(file, reader.file, kMaxFileBytes, "cannot open the font file");
+    if (bytes.empty()) reader.Fail("the font file is empty");
+    reader.bytes.assign(bytes.begin(), bytes.end());
   }
   FT_Library rawLibrary = nullptr;
   if (const FT_Error e = FT_Init_FreeType(&rawLibrary)) {

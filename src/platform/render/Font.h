@@ -71,6 +71,8 @@ class Font {
   std::size_t GlyphOf(std::uint32_t codepoint) const;
   void Bake(Glyph& glyph);
 
+  /// A font file larger than this is refused unread; the game's own takes 700 KiB.
+  static constexpr std::uintmax_t kMaxFileBytes = 32 * 1024 * 1024;
   static constexpr std::uint32_t kFirst = 32;
   static constexpr std::uint32_t kCount = 224;  ///< through U+00FF
   /// FreeType's library and the open face, which rasterise glyphs when they are first needed.

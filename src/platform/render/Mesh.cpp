@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/core/AssetError.h"
+#include "platform/core/RegularFile.h"
 
 namespace rl {
 
@@ -163,10 +163,12 @@ MeshData MakePrimitive(MeshPrimitive primitive) {
   switch (primitive) {
     case MeshPrimitive::Box:
       return Box();
+    // The people are built of these, a few hundred a level, and a person spans a few dozen
+    // pixels on a phone: finer cuts would cost most of a level's triangles and show nothing.
     case MeshPrimitive::Sphere:
-      return Rounded(0.5f, 0.0f, 18, 12);
+      return Rounded(0.5f, 0.0f, 12, 8);
     case MeshPrimitive::Capsule:
-      return Rounded(0.5f, 0.5f, 16, 12);
+      return Rounded(0.5f, 0.5f, 10, 8);
     case MeshPrimitive::Cylinder:
       return Cylinder(18);
     case MeshPrimitive::Plane:
@@ -198,8 +200,7 @@ MeshData MakePlane(int cellsX, int cellsZ) {
 
 MeshData LoadMeshFile(const std::filesystem::path& path) {
   const std::string file = path.string();
-  std::ifstream in(path);
-  if (!in) throw AssetError(file, "", "", "cannot open the mesh file");
+  std::istringstream in(ReadWholeFile(path, file, kMaxMeshFileBytes, "cannot open the mesh file"));
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   MeshData m;

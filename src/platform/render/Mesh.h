@@ -33,6 +33,8 @@ MeshData MakePlane(int cellsX, int cellsZ);
 /// Face corners a mesh file may hold: each becomes a vertex with a 32-bit index, and a phone
 /// draws far fewer.
 inline constexpr std::size_t kMaxMeshCorners = 1u << 20;
+/// A mesh file larger than this is refused unread: it is room for the corners above, written out.
+inline constexpr std::uintmax_t kMaxMeshFileBytes = 64 * 1024 * 1024;
 
 /// Reads a mesh file: the Wavefront OBJ subset of `v x y z`, `vn x y z` and `f` lines with
 /// `v`, `v//n` or `v/t/n` corners (polygons are split into fans; other lines are ignored). Faces

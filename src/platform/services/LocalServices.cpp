@@ -1,6 +1,5 @@
 #include "platform/services/LocalServices.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace rl {
 
@@ -26,7 +26,8 @@ bool JsonLinesFile::Append(std::string_view json) {
   line_.assign(json);
   line_ += '\n';
   bool written = false;
-  const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  std::string problem;
+  const int file = OpenToAppend(path_, problem);
   if (file >= 0) {
     std::size_t done = 0;
     while (done < line_.size()) {
@@ -36,12 +37,17 @@ bool JsonLinesFile::Append(std::string_view json) {
       done += static_cast<std::size_t>(n);
     }
     written = done == line_.size();
-    if (::close(file) != 0) written = false;
+    if (!written) problem = "cannot write the line";
+    if (::close(file) != 0 && written) {
+      written = false;
+      problem = "cannot close the file";
+    }
   }
   if (written) return true;
   if (log_ != nullptr && !failureReported_) {
     failureReported_ = true;
-    log_->Write(path_.string() + ": cannot append to the file; later events are lost");
+    log_->Write(path_.string() + ": cannot append to the file: " + problem +
+                "; later events are lost");
   }
   return false;
 }

@@ -1,12 +1,11 @@
 #include "platform/services/Services.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/services/LocalServices.h"
 
 namespace rl {
@@ -42,18 +41,17 @@ std::optional<ServiceSetting> Services::Setting(std::string_view name) const {
     return ServiceSetting{env, "environment variable " + key};
   }
   const std::filesystem::path file = dataDir_ / kSettingsFile;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    log_.Write(file.string() + ": cannot read the settings file");
+  const FileContents text = ReadRegularFile(file, kMaxSettingsBytes);
+  if (text.missing) return std::nullopt;
+  if (!text.problem.empty() || text.size > kMaxSettingsBytes) {
+    log_.Write(
+        file.string() + ": cannot read the settings file: " +
+        (text.problem.empty() ? "larger than " + SizeText(kMaxSettingsBytes) : text.problem));
     return std::nullopt;
   }
   // The parser's own messages quote the text around a fault, which could hold a key: say only
   // that the file is not JSON.
-  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json document = nlohmann::json::parse(text.bytes, nullptr, false);
   if (document.is_discarded()) {
     log_.Write(file.string() + ": not valid JSON");
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ class Services final : public FrameSystem {
   static constexpr const char* kSettingsFile = "services.json";
   static constexpr const char* kAnalyticsFile = "analytics.jsonl";
   static constexpr const char* kSocialFile = "social.jsonl";
+  /// A settings file larger than this is refused unread: it holds a few keys.
+  static constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
 
  private:
   std::filesystem::path dataDir_;

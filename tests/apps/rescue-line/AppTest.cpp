@@ -10,7 +10,7 @@
 #include "platform/audio/Signal.h"
 #include "platform/audio/WavFile.h"
 #include "platform/host/InputScript.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -204,10 +204,11 @@ TEST(ReplayTest, WithoutADataFolderAReplayLeavesThePlayersProgressAlone) {
   ASSERT_TRUE(run.log.front().starts_with(prefix)) << run.log.front();
   const std::string rest = run.log.front().substr(prefix.size());
   const std::filesystem::path fresh = rest.substr(0, rest.find(" ("));
-  EXPECT_TRUE(std::filesystem::exists(fresh / "appdata.save")) << "the replay saved there instead";
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(), "Game Saved"), run.log.end())
+      << "the replay saved there instead";
   EXPECT_NE(std::find(run.log.begin(), run.log.end(), "No game saved!"), run.log.end())
       << "the replay started from no progress";
-  std::filesystem::remove_all(fresh);
+  EXPECT_FALSE(std::filesystem::exists(fresh)) << "the fresh folder is not left behind";
 
   // With a folder given, the replay uses it.
   TempDir given;

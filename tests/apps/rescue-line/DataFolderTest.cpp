@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 extern char** environ;
 
@@ -79,6 +79,47 @@ TEST(DataFolder, ASecondCopyOfTheGameOnTheFolderPlaysWithoutSaving) {
   EXPECT_EQ(log.find("Game Saved"), std::string::npos) << log;
   EXPECT_EQ(saved.size(), 174u);
   EXPECT_EQ(ReadText(data.Path() / "appdata.save"), saved);
+}
+
+/// Waits until `file` holds `text` from `from` on (or a minute has passed); where it starts.
+std::size_t WaitForText(const std::filesystem::path& file, const std::string& text,
+                        std::size_t from = 0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::size_t at = std::string::npos;
+  while ((at = ReadText(file).find(text, from)) == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return at;
+}
+
+// A second copy used to keep not saving after the first had quit, so every win it played was
+// lost. Once the first quits it takes the folder over and saves.
+TEST(DataFolder, ASecondCopySavesOnceTheFirstHasQuit) {
+  TempDir data;
+  TempDir out;
+  const std::filesystem::path firstOut = out.Path() / "first.txt";
+  const std::filesystem::path secondOut = out.Path() / "second.txt";
+  const pid_t first = StartGame(data.Path(), 1'000'000, firstOut);
+  ASSERT_GT(first, 0);
+  ASSERT_NE(WaitForText(firstOut, "Game Saved"), std::string::npos) << ReadText(firstOut);
+  const pid_t second = StartGame(data.Path(), 1'000'000, secondOut);
+  ASSERT_GT(second, 0);
+  const std::size_t refused = WaitForText(secondOut, "this copy plays without saving");
+  ::kill(first, SIGTERM);
+  WaitFor(first);
+  const std::size_t takenOver =
+      WaitForText(secondOut, data.Path().string() + ": this copy now holds the data folder");
+  const std::size_t saved = WaitForText(secondOut, "Game Saved", takenOver);
+  ::kill(second, SIGTERM);
+  WaitFor(second);
+
+  const std::string log = ReadText(secondOut);
+  EXPECT_NE(refused, std::string::npos) << log;
+  ASSERT_NE(takenOver, std::string::npos) << log;
+  EXPECT_LT(log.find("Game Saved"), log.npos);
+  EXPECT_EQ(log.find("Game Saved"), saved) << "no save before the folder was free";
+  EXPECT_EQ(std::filesystem::file_size(data.Path() / "appdata.save"), 174u);
 }
 
 }  // namespace

@@ -13,25 +13,27 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
-#include "support/TestEngine.h"
+#include "tests/support/GameScene.h"
 
 namespace rl::test {
 
-/// A game scene of the real controller, level loader, time control and camera brain over the
-/// levels of `assets` (this folder's fixture levels by default), stepped at 60 frames a second.
+/// The game scene without hero or input over the levels of `assets` (this folder's fixture
+/// levels by default), stepped at 60 frames a second.
 struct AccidentFixture {
   explicit AccidentFixture(std::filesystem::path assets = RL_TEST_DATA_DIR)
-      : t(1.0f / 60.0f, std::move(assets)) {
-    game::RegisterGameBehaviours(t.engine->Registry());
-    Scene& scene = t.NewScene("Game");
-    SceneObject& camera = scene.CreateObject("Main Camera");
-    camera.AddComponent<Camera>();
-    camera.AddComponent<CameraBrain>().defaultBlendSeconds = 0.0f;
-    SceneObject& game = scene.CreateObject("Game");
-    game.AddComponent<game::TimeControl>();
-    levels = &game.AddComponent<game::LevelManager>();
-    controller = &game.AddComponent<game::GameController>();
-    Frames(2);  // the controller's first frame loads level 1 and resets it
+      : scene(Parts(std::move(assets))),
+        t(scene.t),
+        levels(scene.levels),
+        controller(scene.controller) {}
+
+  static GameSceneParts Parts(std::filesystem::path assets) {
+    GameSceneParts parts;
+    parts.levels = std::move(assets);
+    parts.bareCamera = true;
+    parts.input = false;
+    parts.hero = false;
+    parts.framesToSettle = 2;  // the controller's first frame loads level 1 and resets it
+    return parts;
   }
 
   Scene& GetScene() { return t.CurrentScene(); }
@@ -72,9 +74,10 @@ struct AccidentFixture {
     return n;
   }
 
-  TestEngine t;
-  game::LevelManager* levels = nullptr;
-  game::GameController* controller = nullptr;
+  GameScene scene;
+  TestEngine& t;
+  game::LevelManager* levels;
+  game::GameController* controller;
 };
 
 }  // namespace rl::test

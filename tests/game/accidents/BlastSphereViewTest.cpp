@@ -10,8 +10,8 @@
 #include "game/accidents/AccidentColliderController.h"
 #include "game/accidents/AccidentController.h"
 #include "game/accidents/BlastSphereView.h"
-#include "game/flow/ShippedGame.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

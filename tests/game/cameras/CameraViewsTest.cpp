@@ -14,7 +14,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/VirtualCamera.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {
@@ -348,7 +348,13 @@ TEST_F(Enemies, ThePatrollingKindWalksTurnsDiesOnceAndRevives) {
   EXPECT_TRUE(kind.moving);
   EXPECT_FALSE(kind.enemyDied);
   EXPECT_EQ(walker.GetComponent<MeshRenderer>()->GetColor("_BaseColor"), kind.mainColor);
-  t.Frames(110);
+  // It died walking back; revived, it sets off along its facing again, like a fresh one.
+  Vec3 facing = walker.GetTransform().Rotation() * Vec3(0.0f, 0.0f, 1.0f);
+  facing.y = 0.0f;
+  const Vec3 revivedAt = walker.GetTransform().Position();
+  t.Frames(20);
+  EXPECT_GT(glm::dot(walker.GetTransform().Position() - revivedAt, facing), 0.1f);
+  t.Frames(90);
   EXPECT_TRUE(walker.ActiveSelf()) << "the revival cancelled the pending removal";
 }
 

@@ -11,11 +11,11 @@
 
 #include "game/accidents/AccidentController.h"
 #include "game/flow/CrashClearPanel.h"
-#include "game/flow/ShippedGame.h"
 #include "game/hero/PlayerController.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

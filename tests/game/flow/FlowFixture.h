@@ -18,42 +18,44 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/input/Input.h"
-#include "support/TestEngine.h"
+#include "tests/support/GameScene.h"
 
 namespace rl::test {
 
-/// A game scene built in code around the real controller, level loader and time control, over
-/// the fixture levels (1 and 3 complete, 2 without accident and ally manager). `saved` is the
-/// progress file found at start, if any.
+/// The game scene over the fixture levels (1 and 3 complete, 2 without accident and ally
+/// manager), with spies for the hero and the menus. `saved` is the progress file found at start,
+/// if any.
 struct FlowFixture {
-  explicit FlowFixture(std::optional<game::PlayerData> saved = std::nullopt) {
-    game::RegisterGameBehaviours(t.engine->Registry());
-    RegisterJournalSpies(t.engine->Registry());
-    if (saved) game::SaveSystem::SavePlayerData(*t.engine, *saved);
-    analytics = &RecordingAnalytics::Install(*t.engine);
-    analytics->Initialize();
-    Journal().clear();
-    log.emplace(t.engine->GetLog());
+  explicit FlowFixture(std::optional<game::PlayerData> saved = std::nullopt)
+      : scene(Parts(std::move(saved), *this)),
+        t(scene.t),
+        swipe(scene.swipe),
+        joystick(scene.joystick),
+        hero(scene.hero->GetComponent<JournalPlayer>()),
+        brain(scene.brain),
+        time(scene.time),
+        levels(scene.levels),
+        controller(scene.controller) {}
 
-    Scene& scene = t.NewScene("Game");
-    SceneObject& input = scene.CreateObject("Input");
-    swipe = &input.AddComponent<game::SwipeManager>();
-    joystick = &input.AddComponent<game::FloatingJoystick>();
-    ui = &scene.CreateObject("Canvas").AddComponent<JournalUi>();
-    SceneObject& heroObject = scene.CreateObject("Hero");
-    heroObject.GetTransform().SetPosition(
-        Vec3(5, 0, 5));  // away from the line: the reset moves him
-    hero = &heroObject.AddComponent<JournalPlayer>();
-    SceneObject& camera = scene.CreateObject("Main Camera");
-    camera.AddComponent<Camera>();
-    brain = &camera.AddComponent<CameraBrain>();
-    brain->defaultBlendSeconds = 0.0f;
-    SceneObject& game = scene.CreateObject("Game");
-    time = &game.AddComponent<game::TimeControl>();
-    levels = &game.AddComponent<game::LevelManager>();
-    controller = &game.AddComponent<game::GameController>();
-    controller->floatingJoystick = joystick;
-    controller->swipeManager = swipe;
+  static GameSceneParts Parts(std::optional<game::PlayerData> saved, FlowFixture& f) {
+    GameSceneParts parts;
+    parts.levels = RL_TEST_DATA_DIR;
+    parts.bareCamera = true;
+    parts.beforeScene = [saved = std::move(saved), &f](TestEngine& t) {
+      RegisterJournalSpies(t.engine->Registry());
+      if (saved) game::SaveSystem::SavePlayerData(*t.engine, *saved);
+      f.analytics = &RecordingAnalytics::Install(*t.engine);
+      f.analytics->Initialize();
+      Journal().clear();
+    };
+    parts.extra = [&f](Scene& scene) {
+      f.ui = &scene.CreateObject("Canvas").AddComponent<JournalUi>();
+    };
+    parts.heroStandIn = [](SceneObject& hero) {
+      hero.GetTransform().SetPosition(Vec3(5, 0, 5));  // away from the line: the reset moves him
+      hero.AddComponent<JournalPlayer>();
+    };
+    return parts;
   }
 
   void Frames(int n) { t.Frames(n); }
@@ -89,17 +91,18 @@ struct FlowFixture {
     return out;
   }
 
-  TestEngine t{1.0f / 60.0f, RL_TEST_DATA_DIR};
-  std::optional<LogCapture> log;
   RecordingAnalytics* analytics = nullptr;
-  game::SwipeManager* swipe = nullptr;
-  game::FloatingJoystick* joystick = nullptr;
   JournalUi* ui = nullptr;
-  JournalPlayer* hero = nullptr;
-  CameraBrain* brain = nullptr;
-  game::TimeControl* time = nullptr;
-  game::LevelManager* levels = nullptr;
-  game::GameController* controller = nullptr;
+  GameScene scene;
+  TestEngine& t;
+  std::optional<LogCapture>& log = scene.log;
+  game::SwipeManager* swipe;
+  game::FloatingJoystick* joystick;
+  JournalPlayer* hero;
+  CameraBrain* brain;
+  game::TimeControl* time;
+  game::LevelManager* levels;
+  game::GameController* controller;
 };
 
 }  // namespace rl::test

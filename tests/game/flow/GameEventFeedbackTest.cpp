@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "ShippedGame.h"
 #include "game/levels/CameraShaker.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/ScreenFlash.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

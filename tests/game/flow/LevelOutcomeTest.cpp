@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ShippedGame.h"
 #include "game/flow/UIManager.h"
 #include "game/hero/PlayerController.h"
 #include "game/people/RagdollSwitch.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/ui/ScreenFlash.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {

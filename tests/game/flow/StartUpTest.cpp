@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "game/RegisterGame.h"
 #include "game/flow/GameController.h"
 #include "game/flow/UIManager.h"
 #include "game/input/FloatingJoystick.h"
+#include "game/input/SwipeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/services/Services.h"
-#include "support/TestEngine.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -29,6 +33,20 @@ std::vector<std::string> EventsIn(const std::filesystem::path& file) {
     events.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
   }
   return events;
+}
+
+/// The texts on the screen, in draw order.
+std::vector<std::string> VisibleTexts(const Engine& engine) {
+  std::vector<std::string> texts;
+  for (const UiDrawItem& item : engine.ActiveScene()->GetSystem<UiSystem>().CollectDrawList()) {
+    if (item.kind == UiDrawItem::Kind::Text && !item.text.empty()) texts.emplace_back(item.text);
+  }
+  return texts;
+}
+
+bool Shows(const Engine& engine, const std::string& text) {
+  const std::vector<std::string> texts = VisibleTexts(engine);
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 /// The shipped game scene loaded on a data folder, with the log captured from the start.
@@ -127,6 +145,58 @@ TEST(StartUp, AProgressFileThatCannotBeReadOrHasAStrayByteKeepsThePlayersProgres
     EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 3);
     EXPECT_EQ(std::filesystem::file_size(file.string() + ".damaged-1"), 175u);
   }
+}
+
+// A second copy of the game on the folder used to throw every win away with nothing on the screen
+// to say so. It says it does not save; once the first copy quits it takes the folder over, keeps
+// the further progress (here the first copy's), saves it and puts its level on the screen.
+TEST(StartUp, ASecondCopySaysItDoesNotSaveThenTakesTheProgressOverOnceTheFirstQuits) {
+  TempDir data;
+  const std::filesystem::path file = data.Path() / "appdata.save";
+  auto first = std::make_unique<Engine>(GameScene::Config(data.Path()));
+  GameScene second(data.Path());
+  second.engine.RunFrames(30);
+  const std::string notice = "Open in another window: progress is not saved here";
+  EXPECT_TRUE(Shows(second.engine, notice));
+  EXPECT_TRUE(Shows(second.engine, "LEVEL 1"));
+  EXPECT_EQ(second.log.Count("Game Saved"), 0u);
+
+  const game::PlayerData further{132539328000000000, 4, 3};
+  ASSERT_TRUE(game::SaveSystem::SavePlayerData(*first, further));
+  second.engine.RunFrames(30);
+  EXPECT_TRUE(Shows(second.engine, notice)) << "the first copy still runs";
+  first.reset();
+  second.engine.RunFrames(90);
+
+  EXPECT_FALSE(Shows(second.engine, notice));
+  EXPECT_TRUE(Shows(second.engine, "LEVEL 3"));
+  EXPECT_EQ(LevelManager::Instance->CurrentLevelInstance()->Name(), "AccidentLevel3");
+  EXPECT_EQ(second.log.Count("Game Saved"), 1u);
+  const auto stored = game::EncodePlayerData(further);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}),
+            std::vector<char>(stored.begin(), stored.end()));
+}
+
+// Taken over in the middle of a level, the copy does not pull the level from under the player: it
+// plays on, numbered from the kept progress, so its win cannot save a level behind it.
+TEST(StartUp, ALevelInPlayWhenTheFolderIsTakenOverGoesOnNumberedFromTheKeptProgress) {
+  TempDir data;
+  auto first = std::make_unique<Engine>(GameScene::Config(data.Path()));
+  GameScene second(data.Path());
+  second.engine.RunFrames(30);
+  game::SwipeManager::OnSwipe.Raise(game::SwipeManager::SwipeAction{{}, 0, true});
+  second.engine.RunFrames(2);
+  ASSERT_TRUE(GameController::Instance->IsLevelStarted());
+  ASSERT_TRUE(game::SaveSystem::SavePlayerData(*first, game::PlayerData{132539328000000000, 4, 3}));
+  first.reset();
+  second.engine.RunFrames(90);
+
+  EXPECT_TRUE(GameController::Instance->IsLevelStarted());
+  EXPECT_EQ(LevelManager::Instance->CurrentLevelInstance()->Name(), "AccidentLevel1");
+  EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 3);
+  EXPECT_TRUE(Shows(second.engine, "LEVEL 3"));
+  EXPECT_EQ(GameController::PlayerData->currentLevel, 3);
 }
 
 }  // namespace

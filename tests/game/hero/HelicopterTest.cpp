@@ -3,7 +3,7 @@
 #include "game/RegisterGame.h"
 #include "game/hero/HelicopterController.h"
 #include "platform/core/Scene.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -20,40 +20,39 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "support/TestEngine.h"
+#include "tests/support/GameScene.h"
 
 namespace rl::test {
 
-/// A game scene built in code around the real controller, level loader, time control and hero
-/// (a kinematic body with a trigger sphere), over the level templates of `levelsDir`. Frames
-/// last 1/60 s of real time.
+/// The game scene over the level templates of `levelsDir`, with a stand-in hero (a kinematic body
+/// with a trigger sphere) whose runs last `pathDuration`. Frames last 1/60 s of real time.
 struct HeroFixture {
   explicit HeroFixture(std::filesystem::path levelsDir, float pathDuration = 0.5f)
-      : t(1.0f / 60.0f, std::move(levelsDir)) {
-    game::RegisterGameBehaviours(t.engine->Registry());
-    Scene& scene = t.NewScene("Game");
-    SceneObject& input = scene.CreateObject("Input");
-    swipe = &input.AddComponent<game::SwipeManager>();
-    joystick = &input.AddComponent<game::FloatingJoystick>();
-    SceneObject& heroObject = scene.CreateObject("Hero");
-    heroObject.GetTransform().SetPosition(Vec3(20, 0, 20));
-    heroObject.AddComponent<Rigidbody>().SetKinematic(true);
-    auto& volume = heroObject.AddComponent<SphereCollider>();
-    volume.SetTrigger(true);
-    volume.SetRadius(0.5f);
-    hero = &heroObject.AddComponent<game::PlayerController>();
-    hero->pathDuration = pathDuration;
-    SceneObject& camera = scene.CreateObject("Main Camera");
-    camera.AddComponent<Camera>();
-    camera.AddComponent<CameraBrain>().defaultBlendSeconds = 0.0f;
-    SceneObject& game = scene.CreateObject("Game");
-    time = &game.AddComponent<game::TimeControl>();
-    levels = &game.AddComponent<game::LevelManager>();
-    controller = &game.AddComponent<game::GameController>();
-    controller->floatingJoystick = joystick;
-    controller->swipeManager = swipe;
+      : scene(Parts(std::move(levelsDir), pathDuration)),
+        t(scene.t),
+        swipe(scene.swipe),
+        joystick(scene.joystick),
+        hero(scene.hero->GetComponent<game::PlayerController>()),
+        time(scene.time),
+        levels(scene.levels),
+        controller(scene.controller) {
     // The level reset of the first frame puts the allies back after 0.15 s of game time.
     Seconds(0.2f);
+  }
+
+  static GameSceneParts Parts(std::filesystem::path levelsDir, float pathDuration) {
+    GameSceneParts parts;
+    parts.levels = std::move(levelsDir);
+    parts.bareCamera = true;
+    parts.heroStandIn = [pathDuration](SceneObject& hero) {
+      hero.GetTransform().SetPosition(Vec3(20, 0, 20));
+      hero.AddComponent<Rigidbody>().SetKinematic(true);
+      auto& volume = hero.AddComponent<SphereCollider>();
+      volume.SetTrigger(true);
+      volume.SetRadius(0.5f);
+      hero.AddComponent<game::PlayerController>().pathDuration = pathDuration;
+    };
+    return parts;
   }
 
   void Frames(int n) { t.Frames(n); }
@@ -81,13 +80,14 @@ struct HeroFixture {
   }
   Vec3 HeroPosition() const { return hero->GetTransform().Position(); }
 
-  TestEngine t;
-  game::SwipeManager* swipe = nullptr;
-  game::FloatingJoystick* joystick = nullptr;
-  game::PlayerController* hero = nullptr;
-  game::TimeControl* time = nullptr;
-  game::LevelManager* levels = nullptr;
-  game::GameController* controller = nullptr;
+  GameScene scene;
+  TestEngine& t;
+  game::SwipeManager* swipe;
+  game::FloatingJoystick* joystick;
+  game::PlayerController* hero;
+  game::TimeControl* time;
+  game::LevelManager* levels;
+  game::GameController* controller;
 };
 
 }  // namespace rl::test

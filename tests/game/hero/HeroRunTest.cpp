@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "HeroFixture.h"
-#include "game/flow/ShippedGame.h"
 #include "game/levels/CameraController.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

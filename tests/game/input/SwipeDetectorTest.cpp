@@ -5,7 +5,7 @@
 #include "game/input/ButtonOnCanvas.h"
 #include "game/input/SwipeDetector.h"
 #include "platform/input/Input.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/input/NewSwipeManager.h"
 #include "game/input/SwipeManager.h"
 #include "platform/input/Input.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {

@@ -18,7 +18,7 @@ TEST(AssetChecker, FindsNothingWrongWithTheShippedAssets) {
 }
 
 // The fixture breaks every rule once; each break is reported where it is, by file, object and
-// field, and nothing is reported twice.
+// field, and nothing is reported twice. Level 4's split accident alone makes it a whole level.
 TEST(AssetChecker, ReportsEveryProblemOfABrokenAssetFolderByFileObjectAndField) {
   struct Expected {
     const char* file;
@@ -44,12 +44,13 @@ TEST(AssetChecker, ReportsEveryProblemOfABrokenAssetFolderByFileObjectAndField) 
       {"levels/AccidentLevel4.json", "AccidentLevel4/Split", "NewAccidentObject.moveFrom"},
       {"levels/AccidentLevel4.json", "AccidentLevel4/Split",
        "NewAccidentController.curvePathController"},
-      {"levels/AccidentLevel4.json", "AccidentLevel4", "AccidentController"},
       {"levels/AccidentLevel4.json", "AccidentLevel4", "AllyManager"},
       {"levels/AccidentLevel4.json", "AccidentLevel4", "CurvePathController"},
       {"levels/AccidentLevel4.json", "", "name"},
       {"prefabs/Hero.json", "Hero", "PlayerController.pathDuration"},
       {"prefabs/Line.json", "Line", "CurvePathController.vertexCount"},
+      // Two folders down, as the worlds' parts are.
+      {"prefabs/worlds/parts/Lamp.json", "Lamp/Bulb", "MeshRenderer.mesh"},
   };
   AssetChecker checker(RL_BROKEN_ASSETS_DIR);
   const std::vector<AssetProblem> problems = checker.Check();

@@ -15,7 +15,6 @@
 #include "CameraProjection.h"
 #include "game/RegisterGame.h"
 #include "game/flow/GameController.h"
-#include "game/flow/ShippedGame.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
@@ -28,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/gl/Renderer.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -58,6 +58,14 @@ struct GeneratedLevels {
 };
 
 TEST(LevelManager, CountsTemplatesUpToTheFirstGapAndReleasesWhatItProbed) {
+  TestEngine probe(1.0f / 60.0f, RL_TEST_DATA_DIR);
+  LogCapture log(probe.engine->GetLog());
+  game::RegisterGameBehaviours(probe.engine->Registry());
+  probe.NewScene("Game").CreateObject("Levels").AddComponent<LevelManager>();
+  EXPECT_EQ(log.lines, std::vector<std::string>{
+                           "levels/AccidentLevel4.json: missing, so the level templates after it "
+                           "(levels/AccidentLevel5.json on) are never played"});
+
   LevelFixture f;  // templates 1, 2, 3 and 5
   EXPECT_EQ(LevelManager::Instance, f.levels);
   EXPECT_EQ(f.levels->maxExistingLevelTemplate, 3);

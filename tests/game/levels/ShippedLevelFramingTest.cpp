@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "CameraProjection.h"
-#include "game/flow/ShippedGame.h"
 #include "game/obstacles/EnemySpawnPoint.h"
 #include "game/obstacles/ObstacleBaseController.h"
 #include "game/people/RagdollImpactTool.h"
@@ -21,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {
@@ -76,35 +76,34 @@ VirtualCamera* Overview(SceneObject& instance) {
   return nullptr;
 }
 
-TEST(ShippedLevelFraming, TheOverviewHoldsEveryoneAndEverythingToWatchFromNineBy16To21) {
-  const int count = ShippedLevelCount();
-  ASSERT_GE(count, 1);
-  for (int level = 1; level <= count; ++level) {
-    SCOPED_TRACE("AccidentLevel" + std::to_string(level));
-    ShippedLevel l(level);
-    SceneObject* instance = l.levels->CurrentLevelInstance();
-    ASSERT_NE(instance, nullptr);
-    VirtualCamera* overview = Overview(*instance);
-    ASSERT_NE(overview, nullptr);
-    std::vector<Sight> sights;
-    Collect(*instance, sights);
-    ASSERT_GE(sights.size(), 4u);  // at least a person, the start pad and the safe zone
+class ShippedLevelFraming : public ::testing::TestWithParam<int> {};
 
-    for (const float aspect : {9.0f / 16.0f, 9.0f / 21.0f}) {
-      const CameraState state = overview->Evaluate(0.0f, aspect);
-      for (const Sight& s : sights) {
-        float worst = 0.0f;
-        for (const Vec2 p : RimOnScreen(s, state, aspect)) {
-          worst = std::max({worst, std::abs(p.x), std::abs(p.y)});
-        }
-        EXPECT_LE(worst, 1.0f) << s.what << " reaches past the screen's edge at aspect " << aspect
-                               << " (1 is the edge)";
+TEST_P(ShippedLevelFraming, TheOverviewHoldsEveryoneAndEverythingToWatchFromNineBy16To21) {
+  const int level = GetParam();
+  ShippedLevel l(level);
+  SceneObject* instance = l.levels->CurrentLevelInstance();
+  ASSERT_NE(instance, nullptr);
+  VirtualCamera* overview = Overview(*instance);
+  ASSERT_NE(overview, nullptr);
+  std::vector<Sight> sights;
+  Collect(*instance, sights);
+  ASSERT_GE(sights.size(), 4u);  // at least a person, the start pad and the safe zone
+
+  for (const float aspect : {9.0f / 16.0f, 9.0f / 21.0f}) {
+    const CameraState state = overview->Evaluate(0.0f, aspect);
+    for (const Sight& s : sights) {
+      float worst = 0.0f;
+      for (const Vec2 p : RimOnScreen(s, state, aspect)) {
+        worst = std::max({worst, std::abs(p.x), std::abs(p.y)});
       }
+      EXPECT_LE(worst, 1.0f) << s.what << " reaches past the screen's edge at aspect " << aspect
+                             << " (1 is the edge)";
     }
   }
 }
 
-TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSight) {
+TEST_P(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSight) {
+  const int level = GetParam();
   const Vec2 screens[] = {Vec2(540, 960), Vec2(360, 840)};
   struct Writing {
     const char* path;
@@ -114,49 +113,49 @@ TEST(ShippedLevelFraming, TheHomeScreensWritingLeavesThePeopleAndTheSafeZoneInSi
                               {"Overlay/SwipeHelpPanel", false},
                               {"Overlay/SwipeHelpPanel/Hint", true}};
   constexpr int kWritings = std::size(writings);
-  for (int level = 1; level <= ShippedLevelCount(); ++level) {
-    SCOPED_TRACE("AccidentLevel" + std::to_string(level));
-    ShippedLevel l(level);
-    SceneObject* instance = l.levels->CurrentLevelInstance();
-    VirtualCamera* overview = Overview(*instance);
-    ASSERT_NE(overview, nullptr);
-    std::vector<Sight> sights;
-    Collect(*instance, sights);
+  ShippedLevel l(level);
+  SceneObject* instance = l.levels->CurrentLevelInstance();
+  VirtualCamera* overview = Overview(*instance);
+  ASSERT_NE(overview, nullptr);
+  std::vector<Sight> sights;
+  Collect(*instance, sights);
 
-    // The banner pulses to 1.2 times its size once every 1.5 s: what the writing covers is all it
-    // covers over one pulse of the home screen (in pixels, y up).
-    Rect covered[2][kWritings];
-    for (int frame = 0; frame <= 90; ++frame) {
-      for (int i = 0; i < 2; ++i) {
-        l.t.engine->GetSystem<Input>().SetScreenSize(screens[i]);
-        for (int w = 0; w < kWritings; ++w) {
-          SceneObject* element = l.t.CurrentScene().Find(writings[w].path);
-          ASSERT_TRUE(element != nullptr && element->ActiveInHierarchy()) << writings[w].path;
-          const Rect now = element->GetComponent<RectTransform>()->ScreenRect();
-          Rect& all = covered[i][w];
-          all = frame == 0 ? now : Rect{glm::min(all.min, now.min), glm::max(all.max, now.max)};
-        }
-      }
-      l.Frame();
-    }
-
+  // The banner pulses to 1.2 times its size once every 1.5 s: what the writing covers is all it
+  // covers over one pulse of the home screen (in pixels, y up).
+  Rect covered[2][kWritings];
+  for (int frame = 0; frame <= 90; ++frame) {
     for (int i = 0; i < 2; ++i) {
-      const Vec2 screen = screens[i];
-      const float aspect = screen.x / screen.y;
-      const CameraState state = overview->Evaluate(0.0f, aspect);
+      l.t.engine->GetSystem<Input>().SetScreenSize(screens[i]);
       for (int w = 0; w < kWritings; ++w) {
-        for (const Sight& s : sights) {
-          if (!s.personOrSafeZone && !(writings[w].leavesTheHero && s.what == "StartPad")) continue;
-          for (const Vec2 p : RimOnScreen(s, state, aspect)) {
-            EXPECT_FALSE(covered[i][w].Contains((p + 1.0f) * 0.5f * screen))
-                << writings[w].path << " covers " << s.what << " at " << screen.x << " x "
-                << screen.y;
-          }
+        SceneObject* element = l.t.CurrentScene().Find(writings[w].path);
+        ASSERT_TRUE(element != nullptr && element->ActiveInHierarchy()) << writings[w].path;
+        const Rect now = element->GetComponent<RectTransform>()->ScreenRect();
+        Rect& all = covered[i][w];
+        all = frame == 0 ? now : Rect{glm::min(all.min, now.min), glm::max(all.max, now.max)};
+      }
+    }
+    l.Frame();
+  }
+
+  for (int i = 0; i < 2; ++i) {
+    const Vec2 screen = screens[i];
+    const float aspect = screen.x / screen.y;
+    const CameraState state = overview->Evaluate(0.0f, aspect);
+    for (int w = 0; w < kWritings; ++w) {
+      for (const Sight& s : sights) {
+        if (!s.personOrSafeZone && !(writings[w].leavesTheHero && s.what == "StartPad")) continue;
+        for (const Vec2 p : RimOnScreen(s, state, aspect)) {
+          EXPECT_FALSE(covered[i][w].Contains((p + 1.0f) * 0.5f * screen))
+              << writings[w].path << " covers " << s.what << " at " << screen.x << " x "
+              << screen.y;
         }
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelFraming, ::testing::ValuesIn(ShippedLevelNumbers()),
+                         LevelCaseName);
 
 }  // namespace
 }  // namespace rl::test

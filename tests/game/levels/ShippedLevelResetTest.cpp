@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "game/flow/ShippedGame.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {
@@ -51,27 +51,28 @@ std::uint64_t LevelHash(Scene& scene) {
   return fnv.h;
 }
 
-TEST(ShippedLevelReset, AFailedTryAndARestartGiveBackTheLevelAsItWasLoaded) {
-  const int count = ShippedLevelCount();
-  ASSERT_GE(count, 1);
-  for (int level = 1; level <= count; ++level) {
-    SCOPED_TRACE("AccidentLevel" + std::to_string(level));
-    ShippedLevel f(level);
-    // Long enough for the people's delayed reset, a thrown body's blend back and the pool.
-    constexpr int kSettle = 90;
-    f.t.Frames(kSettle);
-    const std::uint64_t loaded = LevelHash(f.t.CurrentScene());
+class ShippedLevelReset : public ::testing::TestWithParam<int> {};
 
-    f.Start();
-    ASSERT_TRUE(f.RunUntil(60.0f, [&] { return f.died.has_value(); }))
-        << "nobody acted, yet nobody was hit";
-    f.t.Frames(120);  // the accident plays on after the hit
+TEST_P(ShippedLevelReset, AFailedTryAndARestartGiveBackTheLevelAsItWasLoaded) {
+  const int level = GetParam();
+  ShippedLevel f(level);
+  // Long enough for the people's delayed reset, a thrown body's blend back and the pool.
+  constexpr int kSettle = 90;
+  f.t.Frames(kSettle);
+  const std::uint64_t loaded = LevelHash(f.t.CurrentScene());
 
-    ShippedLevel::Game().RestartButtonMenu();
-    f.t.Frames(kSettle);
-    EXPECT_EQ(LevelHash(f.t.CurrentScene()), loaded);
-  }
+  f.Start();
+  ASSERT_TRUE(f.RunUntil(60.0f, [&] { return f.died.has_value(); }))
+      << "nobody acted, yet nobody was hit";
+  f.t.Frames(120);  // the accident plays on after the hit
+
+  ShippedLevel::Game().RestartButtonMenu();
+  f.t.Frames(kSettle);
+  EXPECT_EQ(LevelHash(f.t.CurrentScene()), loaded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelReset, ::testing::ValuesIn(ShippedLevelNumbers()),
+                         LevelCaseName);
 
 }  // namespace
 }  // namespace rl::test

@@ -4,7 +4,7 @@
 #include "game/flow/SceneLoader.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Canvas.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::game {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/ShippedGame.h"
 #include "game/hero/HeroFixture.h"
 #include "game/people/RagdollSwitch.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "game/accidents/AccidentController.h"
-#include "game/flow/ShippedGame.h"
 #include "game/people/Stickman.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {

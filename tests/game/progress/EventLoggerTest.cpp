@@ -6,7 +6,7 @@
 
 #include "RecordingServices.h"
 #include "game/progress/GameAnalythicsData.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

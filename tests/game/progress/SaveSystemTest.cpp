@@ -10,7 +10,7 @@
 
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveFileOps.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -48,6 +48,9 @@ class DiskOps : public game::SaveFileOps {
     return game::DiskFileOps().KeepCopy(from, to, error, exists);
   }
   void Remove(const std::filesystem::path& path) override { game::DiskFileOps().Remove(path); }
+  bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) override {
+    return game::DiskFileOps().SameBytes(a, b);
+  }
 };
 
 /// The disk's operations with one step made to fail, as a full disk or a crash would.
@@ -325,6 +328,77 @@ TEST(SaveSystem, AWholeRecordFollowedByStrayBytesIsUsedAndTheFileKept) {
   EXPECT_EQ(ReadAll(path.string() + ".damaged-1"), bytes);
   ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{132539328000000000, 5, 3}));
   EXPECT_EQ(std::filesystem::file_size(path), 174u);
+}
+
+// A damaged file that keeps coming back (a full disk stops the fresh save over it) is kept once,
+// not once a launch; and when every kept name is taken, the first and the newest copies stay and
+// the game still saves, instead of refusing for good.
+TEST(SaveSystem, KeptCopiesNeverBlockSaving) {
+  TestEngine t;
+  const std::filesystem::path path = t.dataDir.Path() / "appdata.save";
+  const auto copy = [&](int n) { return path.string() + ".damaged-" + std::to_string(n); };
+  const std::vector<std::uint8_t> damaged{'d', 'a', 'm', 'a', 'g', 'e', 'd'};
+  WriteAll(path, damaged);
+  {
+    FailingOps full(FailingOps::Fail::Write);
+    for (int launch = 0; launch < 3; ++launch) {
+      LogCapture log(t.engine->GetLog());
+      EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
+      EXPECT_FALSE(SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 1, 1}));
+      ASSERT_FALSE(log.lines.empty());
+      EXPECT_TRUE(
+          log.lines[0].ends_with(copy(1) + (launch == 0 ? "" : " (the same bytes, kept before)")))
+          << log.lines[0];
+    }
+  }
+  EXPECT_EQ(EntriesIn(t.dataDir.Path()), 2u) << "the file and one copy of it";
+  // The same bytes under another file (a copy, not a second name) are recognised too.
+  std::filesystem::remove(copy(1));
+  WriteAll(copy(1), damaged);
+  EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
+  EXPECT_EQ(EntriesIn(t.dataDir.Path()), 2u);
+
+  // Every name taken by copies of other damage.
+  for (int n = 2; n <= SaveSystem::kMaximumKeptCopies; ++n) {
+    WriteAll(copy(n), {static_cast<std::uint8_t>(n), 0x01});
+  }
+  WriteAll(path, {'n', 'e', 'w'});
+  LogCapture log(t.engine->GetLog());
+  EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
+  ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 1, 1}));
+  EXPECT_EQ(ReadAll(path), Encoded(PlayerData{1, 1, 1}));
+  EXPECT_EQ(ReadAll(copy(1)), damaged) << "the first copy stays";
+  EXPECT_EQ(ReadAll(copy(2)), (std::vector<std::uint8_t>{SaveSystem::kMaximumKeptCopies, 0x01}))
+      << "the newest before this one stays, renamed";
+  EXPECT_EQ(ReadAll(copy(3)), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(EntriesIn(t.dataDir.Path()), 4u);
+  EXPECT_EQ(log.CountPrefix(path.string() + ": 100 damaged copies were kept; "), 1u);
+}
+
+// A link in the place of the progress file is where the player keeps the progress on purpose:
+// the save replaces the file it leads to, through a temporary file beside that one, and the
+// link stays. A damaged file behind a link is kept by its bytes, not as a second link.
+TEST(SaveSystem, ALinkInThePlaceOfTheFileStaysALink) {
+  TestEngine t;
+  TempDir elsewhere;
+  const std::filesystem::path path = t.dataDir.Path() / "appdata.save";
+  const std::filesystem::path target = elsewhere.Path() / "progress.bin";
+  std::filesystem::create_symlink(target, path);
+  WriteAll(target, {'b', 'a', 'd'});
+
+  EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
+  const std::filesystem::path kept = path.string() + ".damaged-1";
+  EXPECT_FALSE(std::filesystem::is_symlink(kept));
+  EXPECT_EQ(ReadAll(kept), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
+  ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 2, 3}));
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(std::filesystem::read_symlink(path), target);
+  EXPECT_EQ(ReadAll(target), Encoded(PlayerData{1, 2, 3}));
+  EXPECT_EQ(ReadAll(kept), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
+  EXPECT_EQ(EntriesIn(elsewhere.Path()), 1u) << "no temporary file is left beside the target";
+  auto loaded = SaveSystem::LoadPlayerData(*t.engine);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, (PlayerData{1, 2, 3}));
 }
 
 // Two games on one data folder: the one that came first saves, the other plays without saving

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "RecordingServices.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -87,6 +89,20 @@ TEST(SettingsFile, DamagedContentGivesTheDefaultsWithALineNamingTheFileAndTheFie
     }
     EXPECT_EQ(ReadAll(file), c.content) << "left as it was until a switch changes";
   }
+}
+
+// A file the game may not read is not "damaged": the line says it cannot be read, and why.
+TEST(SettingsFile, AnUnreadableFileSaysSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  TestEngine t;
+  LogCapture log(t.engine->GetLog());
+  const auto file = SettingsFile::PathIn(t.engine->DataDir());
+  std::ofstream(file) << R"({"sound": false})";
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  EXPECT_EQ(SettingsFile::Load(*t.engine), PlayerSettings{});
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0],
+            file.string() + ": cannot be read: Permission denied; using the default settings");
 }
 
 TEST(SettingsFile, AFolderInItsPlaceOrAFailedWriteKeepsWhatIsThere) {

@@ -6,8 +6,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "support/CountingAllocator.h"
-#include "support/TestEngine.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/core/AssetError.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl {
 namespace {

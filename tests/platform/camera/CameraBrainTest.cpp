@@ -8,7 +8,7 @@
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/input/Input.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl {
 

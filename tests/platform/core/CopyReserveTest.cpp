@@ -12,8 +12,8 @@
 #include "platform/core/RoutineFramePool.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateRef.h"
-#include "support/CountingAllocator.h"
-#include "support/TestEngine.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

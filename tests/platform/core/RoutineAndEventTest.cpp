@@ -3,7 +3,7 @@
 #include "Probe.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
-#include "support/CountingAllocator.h"
-#include "support/TestEngine.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

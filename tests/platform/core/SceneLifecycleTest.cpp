@@ -7,8 +7,8 @@
 
 #include "Probe.h"
 #include "platform/core/Scene.h"
-#include "support/CountingAllocator.h"
-#include "support/TestEngine.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "Probe.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

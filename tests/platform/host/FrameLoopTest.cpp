@@ -9,7 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Renderer.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -225,6 +225,51 @@ TEST(FrameLoopTest, ARecordedLiveSessionReplaysExactly) {
   }
   EXPECT_EQ(log.lines, liveLog);
   EXPECT_EQ(TransformHash(*engine.ActiveScene()), liveHash);
+}
+
+/// A real clock the test moves by hand.
+class HandClock final : public Clock {
+ public:
+  explicit HandClock(const double& now) : now_(now), last_(now) {}
+  float NextFrameSeconds() override {
+    const double seconds = now_ - last_;
+    last_ = now_;
+    return static_cast<float>(seconds);
+  }
+  void Restart() override { last_ = now_; }
+
+ private:
+  const double& now_;
+  double last_;
+};
+
+// A host that held its frames (its page or window away) gives the engine none of the held time;
+// a replay's recorded frame times are never used up by it.
+TEST(FrameLoopTest, AHoldGivesTheGameNoneOfTheHeldTime) {
+  double now = 0.0;
+  EngineConfig config;
+  TempDir data;
+  config.dataDir = data.Path();
+  config.clock = std::make_unique<ReplayClock>(std::vector<float>{0.1f, 0.2f},
+                                               std::make_unique<HandClock>(now));
+  Engine engine(std::move(config));
+  engine.CreateScene("Held");
+  engine.ForgetRealTime();
+  engine.RunFrame();
+  EXPECT_FLOAT_EQ(engine.GetTime().UnscaledDeltaTime(), 0.1f);
+  engine.ForgetRealTime();
+  engine.RunFrame();
+  EXPECT_FLOAT_EQ(engine.GetTime().UnscaledDeltaTime(), 0.2f) << "a recorded frame was skipped";
+  now = 1.0;
+  engine.RunFrame();  // the first frame after the recording repeats its last frame time
+  now = 1.05;
+  engine.RunFrame();
+  EXPECT_NEAR(engine.GetTime().UnscaledDeltaTime(), 0.05f, 1e-6);
+  now = 6.0;  // held for five seconds
+  engine.ForgetRealTime();
+  now = 6.02;
+  engine.RunFrame();
+  EXPECT_NEAR(engine.GetTime().UnscaledDeltaTime(), 0.02f, 1e-6) << "the hold was counted";
 }
 
 }  // namespace

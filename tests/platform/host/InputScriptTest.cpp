@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RegisterUi.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -149,6 +149,23 @@ TEST(InputScriptTest, TheSeedIsKeptWhenGivenAndAbsentWhenNot) {
   // The largest seed there is comes back whole.
   script.seed = 18446744073709551615ull;
   EXPECT_EQ(InputScript::Parse(script.ToJson(), "again.json").seed, script.seed);
+}
+
+// A script larger than any session records is refused by its size, unread: reading takes about a
+// dozen times the file's size, so a stray 100 MB file would take more than a gigabyte.
+TEST(InputScriptTest, AScriptTooLargeIsRefusedUnread) {
+  TempDir dir;
+  const std::filesystem::path file = dir.Path() / "huge.json";
+  std::ofstream(file) << R"({"version": 1, "events": [)";
+  std::filesystem::resize_file(file, InputScript::kMaxFileBytes + 1);  // sparse: no disk used
+  try {
+    InputScript::Load(file);
+    ADD_FAILURE() << "loaded";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(std::string(e.what()), file.string() + ": the file is " +
+                                         std::to_string(InputScript::kMaxFileBytes + 1) +
+                                         " bytes, more than the 32 MiB it may hold");
+  }
 }
 
 TEST(InputScriptTest, FailedSaveKeepsThePreviousFile) {

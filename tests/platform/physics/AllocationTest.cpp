@@ -6,8 +6,8 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/HingeJoint.h"
-#include "support/BulletAllocationCount.h"
-#include "support/CountingAllocator.h"
+#include "tests/support/BulletAllocationCount.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "PhysicsFixture.h"
-#include "support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/render/RegisterRender.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/TrailRenderer.h"
-#include "support/CountingAllocator.h"
-#include "support/TestEngine.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

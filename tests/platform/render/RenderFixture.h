@@ -9,7 +9,7 @@
 #include "platform/render/RegisterRender.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/ui/RegisterUi.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 

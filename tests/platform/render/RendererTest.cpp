@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "platform/core/AssetError.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {
@@ -429,6 +430,66 @@ TEST(RendererTest, AnInterfaceOverTheWholeTargetHidesTheScene) {
             << "row " << y;
       }
     }
+  }
+}
+
+// A dim and a flash over the whole target are not drawn as layers: the scene, the clear colour
+// and the quads under them take their colours instead. The pixels are those of the same layers
+// blended over the frame, which a layer one canvas unit short of the target still is.
+TEST(RendererTest, FullScreenTintsGiveThePixelsOfTheirLayers) {
+  struct Layer {
+    Color color;
+    bool card;  ///< an opaque card drawn after the layer, which it must not tint
+  };
+  const std::vector<std::vector<Layer>> cases = {
+      {{Color{0, 0, 0, 0.55f}, false}},
+      {{Color{0, 0, 0, 0.3f}, true}},
+      {{Color{0, 0, 0, 0.55f}, true}, {Color{1, 1, 1, 0.4f}, false}},
+  };
+  for (const auto& layers : cases) {
+    int folded = 0;
+    const auto draw = [&](float shrink) {
+      RenderFixture f(270, 480);
+      Scene& scene = f.test.NewScene();
+      f.AddCamera(scene);
+      auto& box = scene.CreateObject("Box").AddComponent<MeshRenderer>();
+      box.SetMainColor(Color{1, 0, 0, 1});
+      SceneObject& canvas = scene.CreateObject("Canvas");
+      canvas.AddComponent<Canvas>();
+      SceneObject& label = scene.CreateObject("Label", &canvas);
+      label.AddComponent<RectTransform>().size = Vec2(800, 200);
+      label.AddComponent<Text>().text = "LEVEL 3";
+      for (const Layer& layer : layers) {
+        SceneObject& dim = scene.CreateObject("Dim", &canvas);
+        auto& rect = dim.AddComponent<RectTransform>();
+        rect.anchorMin = Vec2(0);
+        rect.anchorMax = Vec2(1);
+        rect.size = Vec2(-shrink, -shrink);
+        dim.AddComponent<Image>().color = layer.color;
+        if (!layer.card) continue;
+        SceneObject& card = scene.CreateObject("Card", &canvas);
+        card.AddComponent<RectTransform>().size = Vec2(400, 300);
+        card.AddComponent<Image>().color = Color{1, 1, 1, 1};
+      }
+      RgbaImage picture = f.Frame();
+      folded = f.renderer->LastFrameStats().screenTints;
+      return picture;
+    };
+    const RgbaImage tinted = draw(0.0f);
+    EXPECT_EQ(folded, static_cast<int>(layers.size()));
+    const RgbaImage layered = draw(1.0f);
+    EXPECT_EQ(folded, 0);
+    ASSERT_EQ(tinted.pixels.size(), layered.pixels.size());
+    int worst = 0;
+    for (int y = 2; y < tinted.height - 2; ++y) {
+      for (int x = 2; x < tinted.width - 2; ++x) {
+        for (int c = 0; c < 3; ++c) {
+          const std::size_t i = (static_cast<std::size_t>(y) * tinted.width + x) * 4 + c;
+          worst = std::max(worst, std::abs(tinted.pixels[i] - layered.pixels[i]));
+        }
+      }
+    }
+    EXPECT_LE(worst, 2) << layers.size() << " layer(s), the first of alpha " << layers[0].color.a;
   }
 }
 

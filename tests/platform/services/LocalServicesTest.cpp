@@ -10,8 +10,8 @@
 
 #include "platform/services/JsonLine.h"
 #include "platform/services/Services.h"
-#include "support/CountingAllocator.h"
-#include "support/TestEngine.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TweenFixture.h"
-#include "support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace rl::test {
 namespace {

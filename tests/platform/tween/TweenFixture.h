@@ -6,7 +6,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 

@@ -6,7 +6,7 @@
 #include "platform/ui/RegisterUi.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl {
 namespace {

@@ -9,6 +9,7 @@ struct RenderStats {
   int culled = 0;  ///< meshes wholly outside the view, not drawn
   int triangles = 0;
   int uiItems = 0;
+  int screenTints = 0;  ///< full-screen translucent layers applied as tints, not drawn
   int particles = 0;
 };
 

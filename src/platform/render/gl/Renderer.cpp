@@ -72,7 +72,7 @@ void Renderer::DrawFrame(Scene* scene) {
   std::optional<Vec4> backdrop;
   if (scene) {
     buffer_->Begin();
-    ui_->Stage(*scene, *buffer_, stats_);
+    ui_->Stage(*scene, *buffer_, stats_, width_, height_);
     // An interface whose first panel covers the whole target opaquely (the loading screen)
     // hides the scene: the panel becomes the clear colour, which gives the same pixels for a
     // fraction of the cost, and the scene is neither gathered nor drawn.
@@ -86,8 +86,11 @@ void Renderer::DrawFrame(Scene* scene) {
   // no depth, so the target is not cleared then: with the scene's own framebuffer bound next, the
   // software renderer would run that clear as a pass of its own over the whole target (about
   // 5 ms a frame at 1080 x 1920 on one core).
+  // The interface's full-screen tints (a panel's dim, a flash) are applied by the scene's own
+  // shaders and to the clear colour, instead of as layers blended over the whole target.
+  const ScreenTint tint = scene && !backdrop ? ui_->Tint() : ScreenTint{};
+  const Vec4 clear = backdrop.value_or(Vec4(tint.Apply(Vec3(0.0f)), 1.0f));
   if (!scaled) {
-    const Vec4 clear = backdrop.value_or(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -95,6 +98,7 @@ void Renderer::DrawFrame(Scene* scene) {
 
   if (camera) {
     frame_->Begin();
+    frame_->tint = tint;
     frame_->SetCamera(*camera, width_, height_);
     frame_->Collect(*scene, *camera, *meshes_, stats_);
     scene_->Stage(*frame_, *meshes_, *buffer_);
@@ -103,7 +107,7 @@ void Renderer::DrawFrame(Scene* scene) {
   if (camera) {
     if (scaled) {
       if (!scaled_) scaled_ = std::make_unique<ScaledScene>(ShaderHeader(config_.gles));
-      scaled_->Begin(sceneWidth, sceneHeight);
+      scaled_->Begin(sceneWidth, sceneHeight, clear);
     }
     scene_->Draw(*frame_, *buffer_, stats_);
     if (scaled) {

@@ -41,12 +41,12 @@ void ScaledScene::Resize(int width, int height) {
   }
 }
 
-void ScaledScene::Begin(int width, int height) {
+void ScaledScene::Begin(int width, int height, Vec4 clear) {
   if (width != width_ || height != height_) Resize(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/render/gl/ShaderProgram.h"
 
 namespace rl::gl {
@@ -18,8 +19,9 @@ class ScaledScene {
   ScaledScene(const ScaledScene&) = delete;
   ScaledScene& operator=(const ScaledScene&) = delete;
 
-  /// Binds the smaller framebuffer, `width` x `height` pixels, cleared, with its viewport set.
-  void Begin(int width, int height);
+  /// Binds the smaller framebuffer, `width` x `height` pixels, cleared to `clear`, with its
+  /// viewport set.
+  void Begin(int width, int height, Vec4 clear);
   /// Stretches what was drawn over `framebuffer` (`width` x `height` pixels), leaving it bound.
   void End(unsigned framebuffer, int width, int height);
 

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Light.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/render/gl/ScreenTint.h"
 #include "platform/render/gl/SkyRows.h"
 
 namespace rl {
@@ -51,6 +52,8 @@ struct SceneFrame {
   Vec3 lightColor{1.0f};
   /// The scene's values for this frame; a behaviour of no scene, holding the defaults.
   RenderSettings settings;
+  /// The interface's full-screen tints, which every colour of the scene takes.
+  ScreenTint tint;
   std::vector<RibbonVertex> ribbons;
   std::vector<Sprite> particles;
   std::vector<Sprite> shadows;

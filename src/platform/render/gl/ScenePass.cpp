@@ -18,6 +18,10 @@ const void* ByteOffset(std::size_t offset) {
   return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
 }
 
+void SetTint(LazyShaderProgram& program, const ScreenTint& tint) {
+  glUniform4f(program.At("u_tint"), tint.add.r, tint.add.g, tint.add.b, tint.keep);
+}
+
 }  // namespace
 
 ScenePass::ScenePass(const std::string& header)
@@ -109,6 +113,7 @@ void ScenePass::DrawSprites(const SceneFrame& frame, Range sprites, unsigned buf
   glUniform3f(sprite_.At("u_right"), right.x, right.y, right.z);
   glUniform3f(sprite_.At("u_up"), up.x, up.y, up.z);
   glUniform1f(sprite_.At("u_hardness"), hardness);
+  SetTint(sprite_, frame.tint);
   glBindVertexArray(spriteQuad_.VertexArray());
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   InstanceAttributes(1, 2, sizeof(Sprite), sprites.offset);
@@ -146,6 +151,7 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
     glUniform3f(lit_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
     glUniform3f(lit_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
     glUniform2f(lit_.At("u_fogRamp"), fogRamp.x, fogRamp.y);
+    SetTint(lit_, frame.tint);
     DrawBatches(opaque_, buffer, stats);
   }
 
@@ -165,6 +171,7 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
     glUniform3f(sky_.At("u_horizon"), s.skyHorizonColor.r, s.skyHorizonColor.g,
                 s.skyHorizonColor.b);
     glUniform1f(sky_.At("u_rows"), static_cast<float>(kSkyRows));
+    SetTint(sky_, frame.tint);
     glBindVertexArray(emptyVao_);
     // Two vertices a line; gl_VertexID counts from the first one, so each row keeps its place.
     glDrawArrays(GL_TRIANGLE_STRIP, 2 * skyRows_.first, 2 * (skyRows_.count + 1));
@@ -191,6 +198,7 @@ void ScenePass::Draw(const SceneFrame& frame, const FrameVertexBuffer& frameBuff
     glUniform3f(ribbon_.At("u_cameraPos"), frame.eye.x, frame.eye.y, frame.eye.z);
     glUniform3f(ribbon_.At("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
     glUniform2f(ribbon_.At("u_fogRamp"), fogRamp.x, fogRamp.y);
+    SetTint(ribbon_, frame.tint);
     glBindVertexArray(ribbonVao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),

@@ -26,6 +26,7 @@ uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRamp;     // fog = clamp(distance * x + y, 0, 1); (0, 0): no fog
+uniform vec4 u_tint;        // the full-screen tints: colour * a + rgb
 out vec4 v_color;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
@@ -41,7 +42,7 @@ void main() {
   float rim = 1.0 - max(dot(n, normalize(-fromEye)), 0.0);
   color += i_lit.rgb * 0.08 * max(n.y, 0.0) + vec3(0.10) * (rim * rim * rim);
   float fog = clamp(length(fromEye) * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
-  v_color = vec4(mix(color, u_fogColor, fog), i_lit.a);
+  v_color = vec4(mix(color, u_fogColor, fog) * u_tint.a + u_tint.rgb, i_lit.a);
   gl_Position = u_viewProj * world;
 }
 )";
@@ -64,14 +65,16 @@ uniform vec3 u_cameraPos;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform float u_rows;
+uniform vec4 u_tint;  // as the lit meshes'
 out vec3 v_color;
 void main() {
   vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / u_rows * 2.0 - 1.0);
   vec4 far = u_inverseViewProj * vec4(p, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
   float t = clamp(dir.y * 1.6, 0.0, 1.0);
-  v_color = dir.y < 0.0 ? u_horizon * (1.0 - min(-dir.y, 0.3) * 0.25)
-                        : mix(u_horizon, u_top, sqrt(t));
+  vec3 color = dir.y < 0.0 ? u_horizon * (1.0 - min(-dir.y, 0.3) * 0.25)
+                           : mix(u_horizon, u_top, sqrt(t));
+  v_color = color * u_tint.a + u_tint.rgb;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
@@ -103,10 +106,11 @@ in vec4 v_color;
 in vec3 v_fromEye;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRamp;  // as the lit meshes'
+uniform vec4 u_tint;     // as the lit meshes'
 out vec4 o_color;
 void main() {
   float fog = clamp(length(v_fromEye) * u_fogRamp.x + u_fogRamp.y, 0.0, 1.0);
-  o_color = vec4(mix(v_color.rgb, u_fogColor, fog), v_color.a);
+  o_color = vec4(mix(v_color.rgb, u_fogColor, fog) * u_tint.a + u_tint.rgb, v_color.a);
 }
 )";
 
@@ -133,6 +137,7 @@ inline constexpr const char* kSpriteFragment = R"(
 in vec2 v_local;
 in vec4 v_color;
 uniform float u_hardness;  // 0: a soft falloff from the centre (shadows), 1: a round dot
+uniform vec4 u_tint;       // as the lit meshes'
 out vec4 o_color;
 void main() {
   float r = length(v_local);
@@ -140,7 +145,7 @@ void main() {
   float dot = 1.0 - smoothstep(0.7, 1.0, r);
   float a = mix(soft * soft, dot, u_hardness);
   if (a <= 0.0) discard;
-  o_color = vec4(v_color.rgb, v_color.a * a);
+  o_color = vec4(v_color.rgb * u_tint.a + u_tint.rgb, v_color.a * a);
 }
 )";
 

@@ -61,10 +61,12 @@ const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, const UiDrawIt
   return layout.glyphs;
 }
 
-void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) {
+void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats, int width,
+                   int height) {
   items_.clear();
   quads_.clear();
   first_ = 0;
+  tint_ = ScreenTint{};
   if (const UiSystem* ui = scene.FindSystem<UiSystem>()) ui->CollectDrawList(items_);
   if (items_.empty()) return;
   const auto shape = [&](const Rect& r, const Color& c, float radius) {
@@ -107,20 +109,46 @@ void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats) 
     }
   }
   stats.uiItems = static_cast<int>(items_.size());
+  stats.screenTints = FoldTints(width, height);
   offset_ = buffer.Append(quads_.data(), quads_.size());
+}
+
+bool UiPass::CoversTarget(const Instance& q, int width, int height) {
+  // A shape covers a pixel fully when the pixel's centre lies at least half a pixel inside its
+  // edges; the slack allows for the rounding of a rectangle worked out from its anchors.
+  constexpr float kSlack = 1e-3f;  // pixels
+  return q.params.y == 0.0f && q.params.x == 0.0f && q.rect.x <= kSlack && q.rect.y <= kSlack &&
+         q.rect.z >= static_cast<float>(width) - kSlack &&
+         q.rect.w >= static_cast<float>(height) - kSlack;
+}
+
+int UiPass::FoldTints(int width, int height) {
+  // From the last quad back: each quad takes the tints drawn after it.
+  ScreenTint later;
+  std::size_t tints = 0;
+  for (std::size_t i = quads_.size(); i-- > 0;) {
+    Instance& q = quads_[i];
+    if (q.color.a < 1.0f && CoversTarget(q, width, height)) {
+      later = later.After(Vec3(q.color), q.color.a);
+      q.color.a = -1.0f;  // taken out below
+      ++tints;
+    } else if (!later.None()) {
+      q.color = Vec4(later.Apply(Vec3(q.color)), q.color.a);
+    }
+  }
+  if (tints > 0) {
+    quads_.erase(std::remove_if(quads_.begin(), quads_.end(),
+                                [](const Instance& q) { return q.color.a < 0.0f; }),
+                 quads_.end());
+  }
+  tint_ = later;
+  return static_cast<int>(tints);
 }
 
 std::optional<Vec4> UiPass::TakeBackdrop(int width, int height) {
   if (quads_.empty() || first_ > 0) return std::nullopt;
   const Instance& q = quads_.front();
-  // A shape covers a pixel fully when the pixel's centre lies at least half a pixel inside its
-  // edges; the slack allows for the rounding of a rectangle worked out from its anchors.
-  constexpr float kSlack = 1e-3f;  // pixels
-  const bool shape = q.params.y == 0.0f && q.params.x == 0.0f;
-  const bool covers = shape && q.color.a >= 1.0f && q.rect.x <= kSlack && q.rect.y <= kSlack &&
-                      q.rect.z >= static_cast<float>(width) - kSlack &&
-                      q.rect.w >= static_cast<float>(height) - kSlack;
-  if (!covers) return std::nullopt;
+  if (q.color.a < 1.0f || !CoversTarget(q, width, height)) return std::nullopt;
   first_ = 1;
   return Vec4(Vec3(q.color), 1.0f);
 }

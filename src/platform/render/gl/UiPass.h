@@ -10,6 +10,7 @@
 #include "platform/render/gl/CornerQuad.h"
 #include "platform/render/gl/LazyShaderProgram.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/render/gl/ScreenTint.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rl {
@@ -31,8 +32,10 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   /// Gathers the interface of `scene` (none without a UI system) and adds its quads to `buffer`,
-  /// before the buffer's upload.
-  void Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats);
+  /// before the buffer's upload; `width` x `height`: the target in pixels. Full-screen tints
+  /// are not drawn: each quad before one takes it into its colour, and what they leave for the
+  /// scene and the clear colour is the frame's Tint.
+  void Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats, int width, int height);
   /// Draws what Stage gathered from the uploaded `buffer`; `width` x `height`: the target in
   /// pixels, which the interface's rectangles are in.
   void Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats);
@@ -42,6 +45,9 @@ class UiPass {
   /// the draw and gives its colour, for the target to be cleared to: nothing drawn before the
   /// interface would show. Else nothing.
   std::optional<Vec4> TakeBackdrop(int width, int height);
+
+  /// What the interface's full-screen tints do to everything drawn before the interface.
+  const ScreenTint& Tint() const { return tint_; }
 
   /// Builds the program if no frame has drawn with it yet; false when it is built.
   bool BuildNextProgram();
@@ -67,6 +73,11 @@ class UiPass {
   };
   /// The glyphs of `item`, a text, kept in the `slot`-th layout.
   const std::vector<Font::Quad>& GlyphsOf(std::size_t slot, const UiDrawItem& item);
+  /// A shape with square corners over the whole target.
+  static bool CoversTarget(const Instance& q, int width, int height);
+  /// Takes the full-screen tints out of the frame's quads into the colours of the quads before
+  /// them and into tint_; returns how many it took.
+  int FoldTints(int width, int height);
   /// Brings the bound font texture up to date with the glyphs rasterised since the last draw.
   void UploadAtlas();
 
@@ -82,6 +93,7 @@ class UiPass {
   std::vector<TextLayout> layouts_;
   std::size_t offset_ = 0;  ///< the quads' bytes into the frame's buffer
   std::size_t first_ = 0;   ///< the first quad drawn: 1 once the backdrop is taken
+  ScreenTint tint_;
 };
 
 }  // namespace rl::gl

@@ -14,7 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Renderer.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #define CHECK(condition)                                                                  \
   do {                                                                                    \
@@ -38,6 +38,7 @@ int OpenWindow(bool allowGles) {
   WindowConfig window;
   window.width = 180;
   window.height = 320;
+  window.title = "Window smoke";
   window.allowGles = allowGles;
   WindowHost host(window);
   if (!allowGles) CHECK(!host.IsGles());

@@ -25,7 +25,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 
@@ -37,6 +37,18 @@ inline int ShippedLevelCount() {
     ++n;
   }
   return n;
+}
+
+/// 1 to ShippedLevelCount(): the values of a test with one case a shipped level.
+inline std::vector<int> ShippedLevelNumbers() {
+  std::vector<int> levels(ShippedLevelCount());
+  for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = static_cast<int>(i) + 1;
+  return levels;
+}
+
+/// A level's case named after its template, "AccidentLevel7".
+inline std::string LevelCaseName(const ::testing::TestParamInfo<int>& info) {
+  return "AccidentLevel" + std::to_string(info.param);
 }
 
 /// The shipped game scene on one level, stepped at 60 frames a second, with the times (real

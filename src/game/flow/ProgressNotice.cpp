@@ -1,0 +1,40 @@
+#include "game/flow/ProgressNotice.h"
+
+#include "game/flow/GameController.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+
+namespace rl::game {
+
+RL_DEFINE_BEHAVIOUR(ProgressNotice)
+
+void ProgressNotice::Describe(FieldList<ProgressNotice>& f) {
+  f.Field("otherWindowText", &ProgressNotice::otherWindowText)
+      .Field("otherTabText", &ProgressNotice::otherTabText)
+      .Field("retrySeconds", &ProgressNotice::retrySeconds);
+}
+
+void ProgressNotice::OnEnable() {
+  Show(!GetEngine().DataLock().Held());
+}
+
+void ProgressNotice::Update() {
+  DataFolderLock& lock = GetEngine().DataLock();
+  if (lock.Held()) return;
+  sinceTry_ += GetEngine().GetTime().UnscaledDeltaTime();
+  if (sinceTry_ < retrySeconds) return;
+  sinceTry_ = 0.0f;
+  if (!lock.TryTake()) return;
+  Show(false);
+  if (GameController::Instance != nullptr) GameController::Instance->TakeOverProgress();
+}
+
+void ProgressNotice::Show(bool shown) {
+  if (Text* label = GetComponent<Text>()) {
+    label->SetText(!shown                                 ? std::string()
+                   : DataFolderLock::BetweenBrowserTabs() ? otherTabText
+                                                          : otherWindowText);
+  }
+}
+
+}  // namespace rl::game
