@@ -314,7 +314,8 @@ TEST(GameController, TheNextLevelButtonLoadsTheAdvancedLevelAndResetsIt) {
   EXPECT_EQ(f.levels->CurrentLevelInstance()->Name(), "AccidentLevel2");
   EXPECT_FALSE(f.controller->IsLevelCompleted());
   EXPECT_FALSE(f.controller->IsLevelStarted());
-  // Level 2 has no accident and no ally manager: those steps are skipped, the rest go on.
+  // Level 2 has no registered accident (its split accident is never registered) and no ally
+  // manager: those steps are skipped, the rest go on.
   EXPECT_EQ(FlowFixture::Entries(mark, {"Path."}),
             (std::vector<std::string>{"Player.ResetToDefault", "Cameras.InitCameras",
                                       "Trigger.ResetToDefault", "Ui.HideAllMenus",
