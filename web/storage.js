@@ -138,7 +138,7 @@
         if (!damaged.length) return done(null);
         if (!mayWrite) {
           damaged.forEach(function (d) {
-            console.warn(d[0] + ': the stored file cannot be read (' + d[1] + '); it is left for the tab that keeps the progress');
+            console.log(d[0] + ': the stored file cannot be read (' + d[1] + '); it is left for the tab that keeps the progress');
           });
           return done(null);
         }
@@ -168,7 +168,7 @@
     transaction.oncomplete = function () {
       moves.forEach(function (m) {
         holdName(m[1]);
-        console.warn(m[0] + ': the stored file cannot be read (' + m[2] + '); it is kept as ' + m[1]);
+        console.log(m[0] + ': the stored file cannot be read (' + m[2] + '); it is kept as ' + m[1]);
       });
       done(null);
     };

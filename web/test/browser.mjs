@@ -125,8 +125,9 @@ class GamePage {
     page.on('console', (m) => {
       add(m.text());
       // The console stays clean: a warning or an error of the page's is a fault. The software
-      // GL's notes on its own copies of the canvas are the browser's, not the page's.
-      const ours = !/GL Driver Message/.test(m.text());
+      // GL's notes on its own copies of the canvas are the browser's, not the page's, and the
+      // note on a service worker kept out is the test's.
+      const ours = !/GL Driver Message|Service Worker registration blocked by Playwright/.test(m.text());
       if (ours && (m.type() === 'warning' || m.type() === 'error')) errors.push(`${name}: ${m.type()}: ${m.text()}`);
     });
     page.on('pageerror', (e) => add(`page error: ${e.message}`));
@@ -580,6 +581,7 @@ try {
     const from = second.lines.length;
     await second.setHidden(false);
     await second.waitForLine('EventLogger.session_count=', { from, prefix: true, ms: seconds(20) });
+    await second.goOn();
     await second.waitForFrames((await second.frames()) + 5);
     await second.waitForStorage();
     const level = await second.storedLevel();
@@ -715,7 +717,10 @@ try {
 
   // ---- The storage kept as the desktop keeps its folder: what cannot be read is kept aside,
   // never written over, and a storage that cannot be read at all starts no game.
-  const keeping = await browser.newContext(phone);
+  // The records are planted from a blank page of the site's own origin (no game running on it);
+  // the service worker is kept out so that page comes from the test, not the network.
+  const keeping = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  await keeping.route('**/blank', (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>blank</title><link rel="icon" href="data:,">' }));
   game = new GamePage(await keeping.newPage(), 'damaged storage');
   await game.page.goto(server.url);
   await game.check('the page asks the browser to keep its storage, and logs the answer', async () => {
@@ -728,7 +733,7 @@ try {
   /// Stores `entry` as the progress file with no game running (on another page of the site),
   /// then starts the game again.
   const restartOn = async (entry) => {
-    await game.page.goto(`${server.url}icon.svg`);
+    await game.page.goto(`${server.url}blank`);
     await game.storeEntry('appdata.save', entry);
     game.lines = [];
     await game.page.goto(server.url);
@@ -759,7 +764,7 @@ try {
   await game.check('a storage that cannot be read is left alone: the game does not start, and the page says so', async () => {
     const level5 = Uint8Array.from(fresh.contents);
     new DataView(level5.buffer).setInt32(169, 5, true);
-    await game.page.goto(`${server.url}icon.svg`);
+    await game.page.goto(`${server.url}blank`);
     await game.storeEntry('appdata.save', { mode: fresh.mode, contents: Array.from(level5) });
     const broken = new GamePage(await keeping.newPage(), 'unreadable storage');
     await broken.page.addInitScript(() => {
