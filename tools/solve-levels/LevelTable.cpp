@@ -50,15 +50,21 @@ int LevelOf(const std::string& row) {
 
 std::string CountLine(const std::map<int, std::string>& rows) {
   std::set<std::vector<std::string>> signatures;
+  // A level and its mirror image ask the same question: left and right count as one way here.
+  std::set<std::vector<std::string>> unmirrored;
   for (const auto& [level, row] : rows) {
     const std::vector<std::string> cells = Cells(row);
     if (int(cells.size()) < kFirstSignatureCell + kSignatureCells) continue;
-    signatures.insert({cells.begin() + kFirstSignatureCell,
-                       cells.begin() + kFirstSignatureCell + kSignatureCells});
+    std::vector<std::string> signature(cells.begin() + kFirstSignatureCell,
+                                       cells.begin() + kFirstSignatureCell + kSignatureCells);
+    signatures.insert(signature);
+    if (signature[0] == "left" || signature[0] == "right") signature[0] = "one way";
+    unmirrored.insert(signature);
   }
   return std::string(kCountStart) +
          " (way, overshoot, must wait, must hurry, runs): " + std::to_string(signatures.size()) +
-         " among " + std::to_string(rows.size()) + " levels.";
+         " among " + std::to_string(rows.size()) + " levels; " + std::to_string(unmirrored.size()) +
+         " when a level and its mirror image count as one.";
 }
 
 std::string YesNo(bool b) {

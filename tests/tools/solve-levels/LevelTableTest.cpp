@@ -47,8 +47,11 @@ TEST(LevelTable, SolvingOneLevelChangesOnlyItsRowAndTheCount) {
   std::string expected = before;
   const std::string oldRow = TableRow(Solved(2, Way::Right));
   expected.replace(expected.find(oldRow), oldRow.size(), TableRow(Solved(2, Way::Left)));
-  const std::string oldCount = "runs): 1 among 3 levels.";
-  expected.replace(expected.find(oldCount), oldCount.size(), "runs): 2 among 3 levels.");
+  const std::string oldCount =
+      "runs): 1 among 3 levels; 1 when a level and its mirror image count as one.";
+  expected.replace(expected.find(oldCount), oldCount.size(),
+                   "runs): 2 among 3 levels; 1 when a level and its mirror image count as one.");
+  // Level 2 now wins the other way: a new signature, yet the mirror image of the others.
   EXPECT_EQ(after, expected);
   EXPECT_EQ(WithRows(after, {}), after) << "writing the table again changes nothing";
 }
@@ -57,13 +60,16 @@ TEST(LevelTable, ANewLevelsRowGoesInLevelOrder) {
   const std::string after = WithRows(Document(), {{10, TableRow(Solved(10, Way::Right))}});
   EXPECT_LT(after.find("| 3 |"), after.find("| 10 |"));
   EXPECT_LT(after.find("| 10 |"), after.find("Distinct signatures"));
-  EXPECT_NE(after.find("runs): 1 among 4 levels."), std::string::npos);
+  EXPECT_NE(
+      after.find("runs): 1 among 4 levels; 1 when a level and its mirror image count as one."),
+      std::string::npos);
 }
 
 TEST(LevelTable, ADocumentWithoutTheTableGetsItAtItsEnd) {
   const std::string after = WithRows("# Levels\n\nWords.\n", {{1, TableRow(Solved(1, Way::Both))}});
   EXPECT_TRUE(after.starts_with("# Levels\n\nWords.\n\n" + TableHeader()));
-  EXPECT_TRUE(after.ends_with("runs): 1 among 1 levels.\n"));
+  EXPECT_TRUE(after.ends_with(
+      "runs): 1 among 1 levels; 1 when a level and its mirror image count as one.\n"));
 }
 
 TEST(LevelTable, AnOlderSolversColumnsAreRewrittenOnlyWhenEveryRowIsSolvedAgain) {
