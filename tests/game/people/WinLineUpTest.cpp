@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/ShippedGame.h"
 #include "game/people/VictoryRow.h"
 #include "platform/animation/Animator.h"
+#include "support/ShippedGame.h"
 
 namespace rl::test {
 namespace {
