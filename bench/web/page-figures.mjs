@@ -57,9 +57,9 @@ try {
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
     const start = Date.now();
     await page.goto(url);
-    await page.waitForFunction(() => window.Module && Module._RescueLineFrameCount && Module._RescueLineFrameCount() > 0, null, { timeout: 120000, polling: 20 });
+    await page.waitForFunction(() => window.Module && Module.calledRun && Module._RescueLineFrameCount() > 0, null, { timeout: 120000, polling: 20 });
     const firstFrame = Date.now() - start;
-    await page.waitForFunction(() => window.Module && Module.ccall && /LEVEL \d/.test(Module.ccall('RescueLineVisibleTexts', 'string', [], [])), null, { timeout: 120000, polling: 20 });
+    await page.waitForFunction(() => window.Module && Module.calledRun && /LEVEL \d/.test(Module.ccall('RescueLineVisibleTexts', 'string', [], [])), null, { timeout: 120000, polling: 20 });
     const home = Date.now() - start;
     // The service worker's copy (the old page registered it at once, the new one after the start).
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -34,14 +34,15 @@ for (const [ratio, start] of [[1, 1], [2, 1], [2.625, 0.76], [3, 0.67], [4, 0.6]
 let frame = 0;
 const patterns = [
   // [what, pixel ratio, seconds, frame interval (ms), the scales it steps through]
-  ['25 frames a second, down to the floor', 2, 30, () => 40, [0.9, 0.8, 0.7, 0.6]],
+  ['frames that pay for their pixels, 60 ms at 1: down to the floor', 2, 30, (s) => 60 * s * s, [0.9, 0.8, 0.7, 0.6]],
+  ['25 frames a second at any scale: the step down is undone, and none follows', 2, 30, () => 40, [0.9, 1]],
   ['a 0.7 s stall every 3 s', 2, 30, (s, t) => (t % 3000 < kFrame ? 700 : kFrame), []],
   ['the page hidden for 10 s', 2, 30, (s, t) => (t > 5000 && t < 5017 ? 10000 : kFrame), []],
   ['one frame in four late', 2, 30, () => (++frame % 4 ? kFrame : 2 * kFrame), []],
-  ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 : kFrame), [0.9, 0.8, 0.9, 1]],
+  ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 * s ** 4 : kFrame), [0.9, 0.8, 0.9, 1]],
   ['on time only below 1', 2, 80, (s) => (s > 0.95 ? 40 : kFrame), [0.9, 1, 0.9, 1, 0.9, 1, 0.9, 1, 0.9]],
   ['pixel ratio 3, on time: never above its start', 3, 30, () => kFrame, []],
-  ['pixel ratio 3, slow', 3, 30, () => 40, [0.6]],
+  ['pixel ratio 3, slow at any scale: back to its start', 3, 30, () => 40, [0.6, 0.67]],
 ];
 for (const [what, ratio, seconds, ms, scales] of patterns) {
   test(`${what}: steps through ${JSON.stringify(scales)}, two seconds apart at least`, () => {

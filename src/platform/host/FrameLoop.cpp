@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/host/Host.h"
 #include "platform/input/Input.h"
@@ -33,6 +34,10 @@ void FrameLoop::WriteScreenshot(const std::filesystem::path& file) {
   }
 }
 
+void FrameLoop::HoldSound(bool held) {
+  if (AudioSystem* audio = engine_.FindSystem<AudioSystem>()) audio->OnApplicationPause(held);
+}
+
 bool FrameLoop::Tick() {
   if (done_) return false;
   if (StopConditionMet()) {
@@ -51,6 +56,17 @@ bool FrameLoop::Tick() {
   if (!open) {
     done_ = true;
     return false;
+  }
+  if (host_.Held()) {
+    // Every held tick: a resume among this tick's events has let the sound go.
+    held_ = true;
+    HoldSound(true);
+    return true;
+  }
+  if (held_) {
+    held_ = false;
+    engine_.ForgetRealTime();
+    if (!engine_.ApplicationPaused()) HoldSound(false);
   }
   if (recording_) recording_->screenSize = size;
   if (player_) player_->ApplyFrame(engine_, frame, size);

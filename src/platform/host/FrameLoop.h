@@ -48,6 +48,8 @@ class FrameLoop {
 
  private:
   bool StopConditionMet() const;
+  /// The sound device held or let go for the host's hold, without telling the game.
+  void HoldSound(bool held);
   void WriteScreenshot(const std::filesystem::path& file);
 
   Engine& engine_;
@@ -58,6 +60,7 @@ class FrameLoop {
   InputScript* recording_ = nullptr;
   std::vector<ScriptEvent> events_;
   bool done_ = false;
+  bool held_ = false;  ///< the host held the game at the last tick
   double frameSecondsSpent_ = 0.0;
   std::int64_t framesTimed_ = 0;
 };

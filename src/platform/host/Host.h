@@ -33,6 +33,10 @@ class Host {
   virtual void Present() = 0;
   /// The pixels of the frame just drawn, before it is shown.
   virtual RgbaImage Screenshot(Renderer& renderer) = 0;
+  /// The host holds the game: it is away (a window minimised or out of focus) or, back, waits
+  /// for the player's touch to go on. The frame loop runs no engine frame meanwhile, holds the
+  /// sound, and does not count the held time.
+  virtual bool Held() const { return false; }
   /// The GL version and renderer strings, for the log.
   virtual std::string Description() const = 0;
 };

@@ -117,9 +117,15 @@ int WindowHost::FingerIndex(std::int64_t sdlFinger, bool allocate) {
 
 bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
   bool keepGoing = true;
+  const auto setFocused = [&](bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (focused) waitingForPress_ = true;
+  };
   const auto setPaused = [&](bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    if (!paused) waitingForPress_ = true;
     ScriptEvent e;
     e.type = paused ? ScriptEvent::Type::Pause : ScriptEvent::Type::Resume;
     out.push_back(e);
@@ -127,6 +133,21 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
   SDL_Event event;
   while (sdl::SDL_PollEvent(&event)) {
     ScriptEvent e;
+    const bool press =
+        (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) ||
+        event.type == SDL_FINGERDOWN || event.type == SDL_KEYDOWN;
+    const bool release =
+        event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP || event.type == SDL_KEYUP;
+    if (press && (waitingForPress_ || paused_ || !focused_)) {
+      // Back from away, the first press lets the game go on and is not the game's.
+      if (!paused_ && focused_) waitingForPress_ = false;
+      swallowRelease_ = true;
+      continue;
+    }
+    if (release && swallowRelease_) {
+      swallowRelease_ = false;
+      continue;
+    }
     switch (event.type) {
       case SDL_QUIT:
         keepGoing = false;
@@ -183,10 +204,14 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
+            setFocused(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setFocused(true);
+            break;
           case SDL_WINDOWEVENT_MINIMIZED:
             setPaused(true);
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
             setPaused(false);
             break;
@@ -201,6 +226,8 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
         break;
     }
   }
+  // Held, the loop draws nothing: no need to spin through events.
+  if (keepGoing && Held()) sdl::SDL_Delay(20);
   return keepGoing;
 }
 

@@ -19,8 +19,9 @@ struct WindowConfig {
 
 /// A resizable, high-DPI aware desktop window through SDL2, with an OpenGL ES 3.0 context or,
 /// where ES is missing, OpenGL 3.3 core. Mouse, touch and keys become input-script events;
-/// losing focus or being minimised pauses the application and coming back resumes it; closing
-/// the window ends the run.
+/// being minimised (or sent to the background) pauses the application and coming back resumes
+/// it; minimised or out of focus, the window holds the game, and back it holds it until the
+/// player's first press, which only lets the game go on; closing the window ends the run.
 class WindowHost final : public Host {
  public:
   /// Throws std::runtime_error saying what SDL could not do.
@@ -33,6 +34,7 @@ class WindowHost final : public Host {
   bool PollEvents(std::vector<ScriptEvent>& out) override;
   void Present() override;
   RgbaImage Screenshot(Renderer& renderer) override;
+  bool Held() const override { return paused_ || !focused_ || waitingForPress_; }
   std::string Description() const override;
 
  private:
@@ -45,6 +47,9 @@ class WindowHost final : public Host {
   void* context_ = nullptr;
   bool gles_ = true;
   bool paused_ = false;
+  bool focused_ = true;
+  bool waitingForPress_ = false;         ///< back from away, until the press that goes on
+  bool swallowRelease_ = false;          ///< the release of that press is not the game's either
   std::uint64_t lastPresent_ = 0;        ///< performance-counter ticks
   std::map<std::int64_t, int> fingers_;  ///< SDL finger ids to our small finger numbers
 };

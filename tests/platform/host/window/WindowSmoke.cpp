@@ -87,17 +87,44 @@ int OpenWindow(bool allowGles) {
   }
   CHECK(sawPress);
 
-  // Losing focus pauses the application, getting it back resumes it.
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&focus);
+  SDL_Event release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.state = SDL_RELEASED;
+  SDL_PushEvent(&release);
   CHECK(loop.Tick());
-  CHECK(t.engine->ApplicationPaused());
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  SDL_PushEvent(&focus);
-  CHECK(loop.Tick());
-  CHECK(!t.engine->ApplicationPaused());
+
+  // Out of focus the window holds the game (no frame runs) without pausing the application;
+  // back, it holds it until a press, which is not the game's. Minimised, it pauses too.
+  const auto frames = [&] { return t.engine->GetTime().FrameCount(); };
+  const auto send = [&](Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+    CHECK(loop.Tick());
+    return 0;
+  };
+  for (const Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    const bool minimised = away == SDL_WINDOWEVENT_MINIMIZED;
+    const auto before = frames();
+    if (send(away)) return 1;
+    CHECK(host.Held() && frames() == before);
+    CHECK(t.engine->ApplicationPaused() == minimised);
+    if (send(minimised ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_FOCUS_GAINED)) return 1;
+    CHECK(!t.engine->ApplicationPaused());
+    CHECK(host.Held() && frames() == before);  // back, but waiting for the press
+    const std::size_t recorded = recording.events.size();
+    SDL_PushEvent(&press);
+    SDL_PushEvent(&release);
+    CHECK(loop.Tick());
+    CHECK(!host.Held() && frames() == before + 1);
+    CHECK(!t.engine->GetSystem<Input>().GetMouseButtonDown(0));
+    for (std::size_t i = recorded; i < recording.events.size(); ++i) {
+      CHECK(recording.events[i].type != ScriptEvent::Type::PointerDown);
+    }
+    // The held time is not the game's: this frame is a frame's length, not the hold's.
+    CHECK(t.engine->GetTime().UnscaledDeltaTime() < 0.2f);
+  }
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
