@@ -18,6 +18,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 import { chromium } from 'playwright-core';
+import { renderScalePatterns, renderScaleStarts } from './render-scale-cases.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] ?? 'build/web/site');
@@ -427,26 +428,14 @@ try {
     return game.lines[lowered];
   });
   await game.check('the render-scale rules: pixel ratio, slow and on-time frames, a step down that does not help, stalls, a scale held only below 1', async () => {
-    const starts = [[1, 1], [2, 1], [2.625, 0.76], [3, 0.67], [4, 0.6], [undefined, 1]];
+    const starts = renderScaleStarts;
     for (const [ratio, scale] of starts) {
       const start = renderScaleRules().startScale(ratio);
       if (start !== scale) throw new Error(`pixel ratio ${ratio} starts at ${start}, not ${scale}`);
       const changes = renderScaleChanges(ratio, 10, () => 1000 / 60);
       if (changes.length) throw new Error(`at pixel ratio ${ratio} steady 60 Hz frames changed the scale: ${JSON.stringify(changes)}`);
     }
-    let frame = 0;
-    const cases = [
-      // [what, pixel ratio, seconds, frame interval (ms), the scales it steps through]
-      ['frames that pay for their pixels, 60 ms at 1: down to the floor', 2, 30, (s) => 60 * s * s, [0.9, 0.8, 0.7, 0.6]],
-      ['25 frames a second at any scale: the step down is undone, and none follows', 2, 30, () => 40, [0.9, 1]],
-      ['a 0.7 s stall every 3 s', 2, 30, (s, t) => (t % 3000 < 1000 / 60 ? 700 : 1000 / 60), []],
-      ['the page hidden for 10 s', 2, 30, (s, t) => (t > 5000 && t < 5017 ? 10000 : 1000 / 60), []],
-      ['one frame in four late', 2, 30, () => (++frame % 4 ? 1000 / 60 : 1000 / 30), []],
-      ['slow for 5 s, then on time: back up to the start', 2, 40, (s, t) => (t < 5000 ? 40 * s ** 4 : 1000 / 60), [0.9, 0.8, 0.9, 1]],
-      ['on time only below 1: each retry of 1 waits twice as long', 2, 80, (s) => (s > 0.95 ? 40 : 1000 / 60), [0.9, 1, 0.9, 1, 0.9, 1, 0.9, 1, 0.9]],
-      ['pixel ratio 3, on time: never above its start', 3, 30, () => 1000 / 60, []],
-      ['pixel ratio 3, slow at any scale: back to its start', 3, 30, () => 40, [0.6, 0.67]],
-    ];
+    const cases = renderScalePatterns;
     for (const [what, ratio, length, ms, scales] of cases) {
       const changes = renderScaleChanges(ratio, length, ms);
       const got = changes.map((c) => c[1]);

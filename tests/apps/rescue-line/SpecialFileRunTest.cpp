@@ -10,7 +10,7 @@
 
 #include "GameApp.h"
 #include "platform/core/DataFolderLock.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -29,9 +29,9 @@ using game::GameEvent;
 using game::LevelManager;
 
 // The first levels are won by one unhurried bend through the people; the later ones ask for
-// timing, a bend around danger or two runs, and their recorded winning scripts (tests/levels)
-// prove them.
-constexpr int kOneBendLevels = 10;
+// timing, a bend around danger or two runs (level 10 is the first return trip), and their
+// recorded winning scripts (tests/levels) prove them.
+constexpr int kOneBendLevels = 9;
 
 class EveryShippedLevel : public ::testing::TestWithParam<int> {};
 

@@ -69,7 +69,7 @@ TEST(LevelOutcome, AWinCompletesTheLevelOnceWhateverIsPressedBeforeItsPanel) {
 }
 
 // The line bent through the people early, the hero let go late: he reaches them as the wreck
-// does (level 10's ball, level 9's bowl), and it hits one of them. The failure stands: nobody hit
+// does (level 1's ball, level 9's bowl), and it hits one of them. The failure stands: nobody hit
 // is carried or counts as saved, nothing completes, the stored level stays. The restart is a
 // fresh start that can be won.
 TEST(LevelOutcome, APersonHitOnTheWayFailsTheLevelForGoodUntilARestart) {
@@ -77,7 +77,7 @@ TEST(LevelOutcome, APersonHitOnTheWayFailsTheLevelForGoodUntilARestart) {
     int level;
     float releaseAt;  ///< real seconds after the first touch
   };
-  for (const Case c : {Case{10, 11.8f}, Case{9, 11.2f}}) {
+  for (const Case c : {Case{1, 8.9f}, Case{9, 11.2f}}) {
     SCOPED_TRACE("AccidentLevel" + std::to_string(c.level));
     ShippedLevel l(c.level);
     l.Start();

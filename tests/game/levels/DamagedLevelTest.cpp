@@ -10,7 +10,7 @@
 #include "game/flow/GameController.h"
 #include "game/levels/AssetChecker.h"
 #include "game/levels/LevelManager.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

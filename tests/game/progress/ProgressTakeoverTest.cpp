@@ -8,7 +8,7 @@
 
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

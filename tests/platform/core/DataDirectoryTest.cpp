@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/ReplaceFile.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 namespace rl::solve {
 namespace {
