@@ -111,7 +111,9 @@ const errors = [];  // every page's errors, for the last check
 
 /// A page and the log lines it printed, with waits that end on a line or a deadline.
 class GamePage {
-  constructor(page, name) {
+  /// `faultsExpected`: the page is fed damaged storage, about which it warns by design, so only
+  /// its page errors count against it, not its console's warnings and errors.
+  constructor(page, name, { faultsExpected = false } = {}) {
     this.page = page;
     this.name = name;
     this.lines = [];
@@ -126,7 +128,7 @@ class GamePage {
       // The console stays clean: a warning or an error of the page's is a fault. The software
       // GL's notes on its own copies of the canvas are the browser's, not the page's.
       const ours = !/GL Driver Message/.test(m.text());
-      if (ours && (m.type() === 'warning' || m.type() === 'error')) errors.push(`${name}: ${m.type()}: ${m.text()}`);
+      if (ours && !faultsExpected && (m.type() === 'warning' || m.type() === 'error')) errors.push(`${name}: ${m.type()}: ${m.text()}`);
     });
     page.on('pageerror', (e) => add(`page error: ${e.message}`));
   }
@@ -591,6 +593,8 @@ try {
     const from = second.lines.length;
     await second.setHidden(false);
     await second.waitForLine('EventLogger.session_count=', { from, prefix: true, ms: seconds(20) });
+    // Shown again, the game waits behind the page's cover for a touch.
+    await second.goOn();
     await second.waitForFrames((await second.frames()) + 5);
     await second.waitForStorage();
     const level = await second.storedLevel();
@@ -727,7 +731,7 @@ try {
   // ---- The storage kept as the desktop keeps its folder: what cannot be read is kept aside,
   // never written over, and a storage that cannot be read at all starts no game.
   const keeping = await browser.newContext(phone);
-  game = new GamePage(await keeping.newPage(), 'damaged storage');
+  game = new GamePage(await keeping.newPage(), 'damaged storage', { faultsExpected: true });
   await game.page.goto(server.url);
   await game.check('the page asks the browser to keep its storage, and logs the answer', async () => {
     const at = await game.waitForLine('Persistent storage: ', { prefix: true });
