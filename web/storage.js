@@ -290,7 +290,11 @@
       console.log('Persistent storage: this browser cannot be asked to keep the progress');
       return;
     }
-    keeper.persist().then(function (granted) {
+    // A storage kept already is not asked for again (some browsers ask the player each time).
+    var kept = keeper.persisted ? keeper.persisted() : Promise.resolve(false);
+    kept.then(function (already) {
+      return already || keeper.persist();
+    }).then(function (granted) {
       console.log(granted ? 'Persistent storage: granted'
                           : 'Persistent storage: not granted; the browser may clear the progress when space runs short');
     }, function (error) {

@@ -69,7 +69,8 @@ TEST_P(LevelReplay, TheRecordedWinCompletesTheLevel) {
   const std::vector<std::string> log = Replay(level, ".win.json");
   EXPECT_TRUE(Logged(log, "EventLogger.level_start=" + std::to_string(level)));
   EXPECT_TRUE(Logged(log, "EventLogger.level_complete="));
-  EXPECT_FALSE(Logged(log, "PlayerDie"));
+  // Every death fails the level, the hero's too, which writes no "PlayerDie" line of its own.
+  EXPECT_FALSE(Logged(log, "EventLogger.level_fail="));
 }
 
 // The script ends by pressing the restart panel's button.

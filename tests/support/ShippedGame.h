@@ -21,8 +21,10 @@
 #include "game/path/CurvePathController.h"
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestEngine.h"
@@ -161,6 +163,19 @@ struct ShippedLevel {
     Frame();
   }
   bool Shown(const char* path) { return t.CurrentScene().Find(path)->ActiveInHierarchy(); }
+
+  /// The screen's size in pixels.
+  Vec2 ScreenSize() { return t.CurrentScene().FindObjectOfType<Canvas>()->ScreenSize(); }
+  /// Where a scene point is drawn through the main camera, in screen pixels (y up).
+  Vec2 OnScreen(const Vec3& point) {
+    const Camera& camera = *Camera::Main(t.CurrentScene());
+    const Vec2 size = ScreenSize();
+    const Transform& eye = camera.GetTransform();
+    const Vec3 d = glm::inverse(eye.Rotation()) * (point - eye.Position());
+    const float halfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const Vec2 ndc(d.x / (d.z * halfHeight * size.x / size.y), d.y / (d.z * halfHeight));
+    return (ndc + Vec2(1.0f)) * 0.5f * size;
+  }
 
   TestEngine t;
   game::LevelManager* levels = nullptr;

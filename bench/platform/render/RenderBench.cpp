@@ -232,6 +232,40 @@ BENCHMARK(BM_RenderLevel6Frame)
       return *std::min_element(v.begin(), v.end());
     });
 
+/// Level 6's frame of BM_RenderLevel6Frame at 540 x 960, with its world replaced by each of the
+/// world sets in turn: what each set's scenery costs, in time and in draw calls.
+void BM_RenderLevel6InWorld540x960(benchmark::State& state) {
+  static constexpr const char* kWorlds[] = {"Street", "Park",         "CrateYard",
+                                            "Beach",  "BuildingSite", "SnowTown"};
+  const char* name = kWorlds[state.range(0)];
+  bench::ShippedLevel game(6, 540, 960);
+  while (game.Frame() < bench::ShippedLevel::kTapFrame + 120) game.Tick();
+  Scene& scene = *game.engine.ActiveScene();
+  SceneObject* old = scene.Find("AccidentLevel6/World");
+  if (old == nullptr) {
+    state.SkipWithError("level 6 has no World");
+    return;
+  }
+  SceneObject* level = old->Parent();
+  const Quat turn = old->GetTransform().LocalRotation();
+  scene.Destroy(*old);
+  auto world = game.engine.GetResources().Load(std::string("prefabs/worlds/") + name);
+  SceneObject& copy = scene.Instantiate(world->Root(), level);
+  copy.GetTransform().SetLocalRotation(turn);
+  game.Tick();
+  for (auto _ : state) {
+    game.renderer->Render(game.engine.ActiveScene());
+    game.host.Present();
+  }
+  CountFrame(state, game.renderer->LastFrameStats());
+  state.SetLabel(name);
+}
+BENCHMARK(BM_RenderLevel6InWorld540x960)
+    ->DenseRange(0, 5)
+    ->ArgName("world")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 /// The shipped first level's frame with its world (the scenery set around the play area) and,
 /// in the same run, with the world switched off: what the scenery costs per frame.
 void BM_RenderShippedLevelWorld540x960(benchmark::State& state) {

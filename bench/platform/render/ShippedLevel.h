@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "game/RegisterGame.h"
 #include "game/flow/UIManager.h"
@@ -23,6 +25,13 @@ namespace rl::bench {
 struct ShippedLevel {
   static constexpr std::int64_t kTapFrame = 200;
 
+  /// The assets the game reads: RL_BENCH_ASSETS_DIR when set (another tree's assets, to measure
+  /// its levels with this build in the same sitting), else the source tree's.
+  static std::string AssetsDir() {
+    const char* dir = std::getenv("RL_BENCH_ASSETS_DIR");
+    return dir != nullptr ? dir : RL_ASSETS_DIR;
+  }
+
   /// `beforeRenderer` makes engine systems that must run ahead of the renderer.
   template <class BeforeRenderer>
   ShippedLevel(int level, int width, int height, BeforeRenderer beforeRenderer)
@@ -32,7 +41,7 @@ struct ShippedLevel {
     game::RegisterGameBehaviours(engine.Registry());
     beforeRenderer(engine);
     RendererConfig config;
-    config.assetsDir = RL_ASSETS_DIR;
+    config.assetsDir = AssetsDir();
     renderer = &engine.GetSystem<Renderer>(config);
     InputScript script;
     script.screenSize = host.DrawableSize();
@@ -70,7 +79,7 @@ struct ShippedLevel {
  private:
   static EngineConfig MakeConfig() {
     EngineConfig config;
-    config.assetsDir = RL_ASSETS_DIR;
+    config.assetsDir = AssetsDir();
     config.dataDir = std::filesystem::temp_directory_path() / "rescue-line-bench-shipped-level";
     std::filesystem::remove_all(config.dataDir);
     std::filesystem::create_directories(config.dataDir);

@@ -10,13 +10,14 @@ RL_DEFINE_BEHAVIOUR(HelicopterController)
 
 namespace {
 
-// Scene units above the pad: where the helicopter hovers, and where it flies in and out.
+// Scene units above the pad: where the helicopter hovers, and where it flies out.
 constexpr float kHoverHeight = 6.0f;
 constexpr float kApproachHeight = 20.0f;
-// Game seconds of each leg of the flight.
-constexpr float kFlyIn = 2.0f;
-constexpr float kDescend = 1.0f;
-constexpr float kHover = 1.0f;
+// Game seconds of each leg of the flight. It comes straight in to the hover, in sight of the
+// camera, and stays there a while: by way of a climb out of the picture first, the level's
+// panel stood over the rescue before anything of it was seen.
+constexpr float kFlyIn = 1.5f;
+constexpr float kHover = 2.0f;
 constexpr float kClimb = 1.0f;
 constexpr float kFlyBack = 2.0f;
 
@@ -46,8 +47,7 @@ void HelicopterController::SavePrivateRyan() {
   const Vec3 high(hover.x, hover.y + kApproachHeight, hover.z);
   SceneObject& self = Owner();
   Sequence::Create(GetScene())
-      .Append(Tween::Move(self, high, kFlyIn).SetEase(Ease::Linear))
-      .Append(Tween::Move(self, hover, kDescend).SetEase(Ease::Linear))
+      .Append(Tween::Move(self, hover, kFlyIn))
       .AppendInterval(kHover)
       .Append(Tween::Move(self, high, kClimb))
       .Append(Tween::Move(self, startPos, kFlyBack))

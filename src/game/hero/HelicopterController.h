@@ -19,7 +19,8 @@ class HelicopterController : public Behaviour {
   Vec3 startPos{0.0f};
 
   /// Shows the helicopter and starts one flight to the object tagged "LandingPad" and back
-  /// (7 seconds of game time). A second call starts a second flight beside the first.
+  /// (6.5 seconds of game time: in to the hover, a stay there, up and home). A second call starts a
+  /// second flight beside the first.
   void SavePrivateRyan();
 
   void OnFirstFrame() override;

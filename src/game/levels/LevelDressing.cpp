@@ -15,6 +15,7 @@ void LevelDressing::Describe(FieldList<LevelDressing>& f) {
       .Field("goalSign", &LevelDressing::goalSign)
       .Field("dangerZone", &LevelDressing::dangerZone)
       .Field("safeZoneName", &LevelDressing::safeZoneName)
+      .Field("startPadName", &LevelDressing::startPadName)
       .Field("dangerMargin", &LevelDressing::dangerMargin);
 }
 
@@ -39,8 +40,21 @@ void LevelDressing::MarkGoal(const SceneObject& level) {
     goalPadCopy_ = &pad;
   }
   if (goalSign) {
-    const Vec3 farEdge = z.Rotation() * Vec3(-0.5f * size.x + 0.4f, 0.0f, 0.5f * size.z - 0.3f);
-    GetScene().Instantiate(*goalSign.Root(), ground + farEdge, z.Rotation(), &Owner());
+    // At the corner nearest the line's start (the start pad): beyond the people who arrive
+    // there, as the far end's camera sees them, not between it and them.
+    const SceneObject* start = level.FindChild(startPadName);
+    const Vec3 from = start != nullptr ? start->GetTransform().Position() : ground;
+    Vec3 corner = z.Rotation() * Vec3(-0.5f * size.x + 0.4f, 0.0f, -0.5f * size.z + 0.3f);
+    for (const float sx : {-1.0f, 1.0f}) {
+      for (const float sz : {-1.0f, 1.0f}) {
+        const Vec3 c =
+            z.Rotation() * Vec3(sx * (0.5f * size.x - 0.4f), 0.0f, sz * (0.5f * size.z - 0.3f));
+        if (start != nullptr &&
+            glm::distance(ground + c, from) < glm::distance(ground + corner, from))
+          corner = c;
+      }
+    }
+    GetScene().Instantiate(*goalSign.Root(), ground + corner, z.Rotation(), &Owner());
   }
 }
 

@@ -20,12 +20,15 @@ class LevelDressing : public Behaviour {
 
   /// Laid over the safe zone, stretched to its footprint: a 1 by 1 unit shape in x-z.
   TemplateRef goalPad;
-  /// Stands, unstretched, at the far edge of the safe zone (its local +z side).
+  /// Stands, unstretched, at the corner of the safe zone nearest the start pad (without one, a
+  /// corner of its local -z side).
   TemplateRef goalSign;
   /// Laid under the people to be saved, scaled so its 1-unit radius covers them.
   TemplateRef dangerZone;
   /// The level's object that is the safe zone, by name, among the level's own children.
   std::string safeZoneName = "SafeZone";
+  /// The level's object at the line's start, by name, among the level's own children.
+  std::string startPadName = "StartPad";
   /// Scene units between the outermost person and the edge of the danger mark.
   float dangerMargin = 1.2f;
 

@@ -130,6 +130,13 @@ std::optional<std::string> LevelManager::Unplayable(const Template& level) {
     return "no AccidentController or NewAccidentController on an active object: the level has "
            "no accident";
   }
+  // Every reset puts the line's handle between its ends: a line without all three points
+  // cannot be reset, so the level cannot be played.
+  if (const auto* line = root.GetComponentInChildren<CurvePathController>();
+      line != nullptr &&
+      (line->Point1() == nullptr || line->Point2() == nullptr || line->Point3() == nullptr)) {
+    return "the rescue line (CurvePathController) needs point1, point2 and point3";
+  }
   return std::nullopt;
 }
 

@@ -54,8 +54,8 @@ class LevelManager : public Behaviour {
   /// leaves everything as it was when there is no such template, or one that cannot be played
   /// (logged, naming the file). False then.
   bool LoadLevel(int level);
-  /// Why the template cannot be played, or nothing when it can: it holds no object, or no
-  /// accident of either family on an active object.
+  /// Why the template cannot be played, or nothing when it can: it holds no object, no accident
+  /// of either family on an active object, or a rescue line without its three points.
   static std::optional<std::string> Unplayable(const Template& level);
   /// The number of templates numbered consecutively from 1.
   std::int32_t CheckLastExistingLevelTemplate();

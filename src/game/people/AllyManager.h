@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/tween/Tween.h"
 
 namespace rl::game {
 
@@ -24,12 +25,19 @@ class AllyManager : public Behaviour {
 
   /// Puts every ally back under its level-start parent and in its level-start state.
   virtual void ResetToDefault();
-  /// Every ally saved (or none at all): they dance, LevelCompleted is raised and the game runs
-  /// at normal speed again.
+  /// Every ally saved (or none at all): they dance (lined up in view of the hero's camera),
+  /// LevelCompleted is raised and the game runs at normal speed again.
   void CheckIfAllAllySaved();
 
   void OnCreate() override;
   void Update() override;
+
+ private:
+  /// Once a win: the dancers walk to a row beside the hero where his end's camera sees them.
+  void LineUpForTheDance();
+  bool linedUp_ = false;
+  /// The walks to the row, killed by a reset that comes before they end.
+  std::vector<Tween> lineUp_;
 };
 
 }  // namespace rl::game

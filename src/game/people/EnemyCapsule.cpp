@@ -120,10 +120,12 @@ void PatrolEnemyCapsule::MoveFixedUpdate() {
   Vec3 forward = GetTransform().Rotation() * Vec3(0.0f, 0.0f, 1.0f);
   forward.y = 0.0f;
   forward = Unit(forward) * direction;
-  if (SomethingAhead(forward)) {
+  secondsSinceTurn += GetEngine().GetTime().DeltaTime();
+  if (SomethingAhead(forward) ||
+      secondsSinceTurn >= static_cast<float>(std::max<std::int32_t>(patrolSeconds, 1))) {
     direction = -direction;
     forward = -forward;
-    secondsSinceTurn = 0;
+    secondsSinceTurn = 0.0f;
   }
   forward *= walkSpeed;
   // Keep the fall speed: the walk only steers across the ground.
@@ -144,14 +146,6 @@ bool PatrolEnemyCapsule::SomethingAhead(const Vec3& heading) {
   return false;
 }
 
-void PatrolEnemyCapsule::UpdateEverySecond() {
-  if (!moving || enemyDied) return;
-  if (++secondsSinceTurn >= std::max<std::int32_t>(patrolSeconds, 1)) {
-    secondsSinceTurn = 0;
-    direction = -direction;
-  }
-}
-
 void PatrolEnemyCapsule::Push(Vec3 forcePos, float force, float radius, bool megaStrike) {
   // Every blast that reaches it throws it, but it dies (and is counted) only once.
   moving = false;
@@ -166,7 +160,7 @@ void PatrolEnemyCapsule::Revive(bool startMovementOnRevive) {
   if (enemyDieRoutine != 0) StopRoutine(enemyDieRoutine);
   enemyDieRoutine = 0;
   enemyDied = false;
-  secondsSinceTurn = 0;
+  secondsSinceTurn = 0.0f;
   direction = 1.0f;
   Owner().SetActive(true);
   if (Rigidbody* body = rb.Get()) body->SetFreezeRotation(true);

@@ -72,23 +72,24 @@ class EnemyCapsule : public Behaviour {
 };
 
 /// The enemy kind the levels use: a capsule that, while moving, walks back and forth along its
-/// facing, turning round every `patrolSeconds` whole seconds of game time, or earlier when a ray
-/// ahead meets something solid. A blast pushes it over and kills it; a collider tagged
-/// "AccidentObject" entering it (a blast sphere) kills it as a mega strike, pushed away from that
-/// collider with the capsule's own force and radius.
+/// facing, turning round after walking `patrolSeconds` of game time, or earlier when a ray ahead
+/// meets something solid. The walk is timed from the enemy's own start, not the clock's whole
+/// seconds, so a restarted level patrols exactly as it did when it was loaded. A blast pushes it
+/// over and kills it; a collider tagged "AccidentObject" entering it (a blast sphere) kills it as a
+/// mega strike, pushed away from that collider with the capsule's own force and radius.
 class PatrolEnemyCapsule : public EnemyCapsule {
   RL_BEHAVIOUR(PatrolEnemyCapsule, EnemyCapsule)
  public:
   static void Describe(FieldList<PatrolEnemyCapsule>& f);
 
   float walkSpeed = 1.0f;          ///< scene units per second of game time
-  std::int32_t patrolSeconds = 2;  ///< whole seconds between turns; at least 1
+  std::int32_t patrolSeconds = 2;  ///< seconds of game time walked between turns; at least 1
   /// Scene units beyond the capsule's side within which something solid ahead turns it round.
   float wallCheckDistance = 0.3f;
   bool startMovingOnFirstFrame = false;
   bool moving = false;
-  float direction = 1.0f;  ///< +1 along the facing, -1 against it
-  std::int32_t secondsSinceTurn = 0;
+  float direction = 1.0f;         ///< +1 along the facing, -1 against it
+  float secondsSinceTurn = 0.0f;  ///< game time walked since the last turn or the revive
 
   void StartMovement() override;
   void StopMovement() override;
@@ -99,7 +100,6 @@ class PatrolEnemyCapsule : public EnemyCapsule {
  protected:
   void Move() override {}
   void MoveFixedUpdate() override;
-  void UpdateEverySecond() override;
   void TriggerEnter(Collider& other) override;
 
  private:

@@ -49,7 +49,8 @@ int WaitFor(pid_t pid) {
 }
 
 // The first copy holds the folder for as long as it runs; a second one started meanwhile plays,
-// says the folder is in use and saves nothing, so the first one's progress file stays whole.
+// says the folder is in use and saves nothing, so the first one's progress file and log stay
+// whole.
 TEST(DataFolder, ASecondCopyOfTheGameOnTheFolderPlaysWithoutSaving) {
   TempDir data;
   TempDir out;
@@ -79,6 +80,17 @@ TEST(DataFolder, ASecondCopyOfTheGameOnTheFolderPlaysWithoutSaving) {
   EXPECT_EQ(log.find("Game Saved"), std::string::npos) << log;
   EXPECT_EQ(saved.size(), 174u);
   EXPECT_EQ(ReadText(data.Path() / "appdata.save"), saved);
+
+  // The second copy left the first one's log where it was; the next copy on the free folder
+  // keeps that log beside its own.
+  const std::string kept = ReadText(data.Path() / "debug.log");
+  EXPECT_NE(kept.find("Game Saved"), std::string::npos) << "the first copy's log was moved away";
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "debug.log.1"));
+  const pid_t third = StartGame(data.Path(), 60, out.Path() / "third.txt");
+  ASSERT_GT(third, 0);
+  EXPECT_EQ(WaitFor(third), 0);
+  EXPECT_EQ(ReadText(data.Path() / "debug.log.1"), kept);
+  EXPECT_NE(ReadText(data.Path() / "debug.log"), kept);
 }
 
 /// Waits until `file` holds `text` from `from` on (or a minute has passed); where it starts.

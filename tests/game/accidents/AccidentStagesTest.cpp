@@ -398,5 +398,28 @@ TEST(SplitAccident, TheObjectPlaysItsStagesAndEachHalfResetsOnlyWhatIsItsOwn) {
   EXPECT_GT(t.Position().x, moving.x);  // the object's stage goes on
 }
 
+// Fixture level 4 cues the rock's first stage on the level's failure: once a try, and again on
+// the try after a restart.
+TEST(LevelCue, AFailureCuesItsCallsOnceATryAndAgainAfterARestart) {
+  AccidentFixture f;
+  f.Load(4);
+  f.Frames(2);
+  auto* rock = f.levels->CurrentLevelInstance()->GetComponentInChildren<game::NewAccidentObject>();
+  ASSERT_NE(rock, nullptr);
+  const Transform& t = rock->GetTransform();
+  for (const char* attempt : {"first try", "retry"}) {
+    SCOPED_TRACE(attempt);
+    f.Start();
+    f.RealSeconds(0.5f);
+    ExpectNear(t.Position(), Vec3(-10, 1, 3), 1e-6f);  // nothing before the failure
+    game::GameController::OnGameEvent.Raise(GameEvent::PlayerDie);
+    f.RealSeconds(0.5f);
+    EXPECT_GT(t.Position().x, -9.0f) << "the failure's cue did not run";
+    f.controller->RestartButtonMenu();
+    rock->ResetPositions();  // the split accident's own reset is a cue this level leaves out
+    f.Frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace rl::test

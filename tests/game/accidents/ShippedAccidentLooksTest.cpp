@@ -13,6 +13,7 @@
 #include "game/accidents/AccidentMovingObject.h"
 #include "game/accidents/AccidentTrigger.h"
 #include "game/accidents/AccidentTwoObjects.h"
+#include "game/flow/GameEventFeedback.h"
 #include "platform/core/Scene.h"
 #include "tests/support/ShippedGame.h"
 
@@ -113,8 +114,10 @@ void WatchBothStages(ShippedLevel& f, AccidentController& accident, std::vector<
   for (Watched& w : objects) w.BeginStage(w.target1);
   const float stage1Start = f.now;
   ASSERT_TRUE(f.RunUntil(20.0f, [&] {
+    // The frame the trigger fires already moves the second stage: it is not looked at here.
+    if (f.levels->CurrentAccidentTrigger()->started) return true;
     for (Watched& w : objects) w.See(w.target1);
-    return f.levels->CurrentAccidentTrigger()->started;
+    return false;
   })) << "the trigger never fired";
   if (SceneObject* object = accident.accidentObject.Get()) {
     ExpectEffectAt(accident.mainEffectInstance, *object, "the main effect");
@@ -165,8 +168,14 @@ TEST_P(ShippedAccident, ObjectsMoveAndTurnEffectsAppearAtThemAndARetryLeavesNoTr
 
   WatchBothStages(f, *accident, objects, "first try");
   ASSERT_TRUE(f.RunUntil(40.0f, [&] { return f.died.has_value(); })) << "nobody was hit";
-  f.Wait(1.0f);
+  f.Wait(0.2f);  // a player quick on the retry button, while the crash still shows
   f.Press("RestartButton");
+  // The crash's shake, flash and copy belong to the try just left (a barrel's blast is left to
+  // burn out, and it does within the second below).
+  const auto* feedback = f.t.CurrentScene().FindObjectOfType<game::GameEventFeedback>();
+  ASSERT_TRUE(feedback != nullptr && feedback->playerDieEffect.Root() != nullptr);
+  const std::string crash = feedback->playerDieEffect.Root()->Name();
+  EXPECT_EQ(Roots(f.t.CurrentScene())[crash], 0) << "the crash still shows after the retry";
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const Transform& t = objects[i].object->GetTransform();
     EXPECT_LT(glm::length(t.Position() - poses[i].first), 1e-3f)
@@ -175,7 +184,7 @@ TEST_P(ShippedAccident, ObjectsMoveAndTurnEffectsAppearAtThemAndARetryLeavesNoTr
         << objects[i].name << " kept the turn of the failed try";
   }
   f.Wait(1.5f);
-  EXPECT_EQ(Roots(f.t.CurrentScene()), loaded) << "the failed try left something in the scene";
+  EXPECT_EQ(Roots(f.t.CurrentScene()), loaded) << "something of the failed try came back";
 
   WatchBothStages(f, *accident, objects, "retry");
 }

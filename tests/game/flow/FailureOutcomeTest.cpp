@@ -5,31 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 
 #include "game/accidents/AccidentController.h"
 #include "game/flow/CrashClearPanel.h"
 #include "game/hero/PlayerController.h"
-#include "platform/camera/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "tests/support/ShippedGame.h"
 
 namespace rl::test {
 namespace {
-
-/// Where a scene point is drawn on the screen, in pixels (y up).
-Vec2 OnScreen(Scene& scene, const Vec3& point) {
-  const Camera& camera = *Camera::Main(scene);
-  const Vec2 size = scene.FindObjectOfType<Canvas>()->ScreenSize();
-  const Transform& eye = camera.GetTransform();
-  const Vec3 d = glm::inverse(eye.Rotation()) * (point - eye.Position());
-  const float halfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-  const Vec2 ndc(d.x / (d.z * halfHeight * size.x / size.y), d.y / (d.z * halfHeight));
-  return (ndc + Vec2(1.0f)) * 0.5f * size;
-}
 
 struct Failure {
   const char* what;
@@ -73,14 +59,14 @@ TEST(FailureOutcome, ThePanelOpensAtTheHitWithItsWordAndKeepsClearOfTheCrash) {
 
     Vec3 crash;
     ASSERT_TRUE(game::CrashClearPanel::CrashPoint(crash));
-    const Vec2 seen = OnScreen(scene, crash);
+    const Vec2 seen = game.OnScreen(crash);
     const auto* card = scene.Find("Overlay/RestartPanel/Card")->GetComponent<RectTransform>();
     for (int frame = 0; frame < 30; ++frame) {
       EXPECT_FALSE(card->ScreenRect().Contains(seen)) << "frame " << frame << " of the slide";
       game.Frame();
     }
     const Rect rest = card->ScreenRect();
-    const Vec2 screen = scene.FindObjectOfType<Canvas>()->ScreenSize();
+    const Vec2 screen = game.ScreenSize();
     EXPECT_GE(rest.min.y, 0.0f) << "the card has come in whole";
     EXPECT_LE(rest.max.y, screen.y);
     EXPECT_LT(rest.Size().y, 0.3f * screen.y) << "and covers less than a third of the screen";

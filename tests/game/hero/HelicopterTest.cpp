@@ -34,9 +34,8 @@ TEST(Helicopter, FliesToThePadHoversAndReturnsHiddenOnGameTime) {
     int frames;  // after the previous stop
     Vec3 at;
   };
-  const Stop stops[] = {{100, {10, 26, 5}},    // in at 26 units above the pad
-                        {50, {10, 6, 5}},      // down to the hover
-                        {50, {10, 6, 5}},      // hovering
+  const Stop stops[] = {{75, {10, 6, 5}},      // straight in to the hover
+                        {100, {10, 6, 5}},     // hovering
                         {50, {10, 26, 5}},     // up again
                         {100, {-20, 15, 0}}};  // home
   for (const Stop& stop : stops) {
@@ -60,8 +59,9 @@ TEST(Helicopter, SlowMotionSlowsTheFlightAndAMissingPadKeepsItHidden) {
   scene.CreateObject("Pad").SetTag("LandingPad");
   t.engine->GetTime().SetTimeScale(0.5f);
   helicopter.SavePrivateRyan();
-  t.Frames(100);  // 2 s of real time, 1 s of game time: half-way up the first leg
-  ExpectNear(object.GetTransform().Position(), Vec3(0, 13, 0));
+  // 2 s of real time, 1 s of game time: two thirds of the way in, eased out to 8/9 of the rise.
+  t.Frames(100);
+  ExpectNear(object.GetTransform().Position(), Vec3(0, 6.0f * 8.0f / 9.0f, 0));
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ const Damage kDamages[] = {
     {"no object", Fixture("NoObjects.json"), "at least one object"},
     {"no accident", Fixture("NoAccident.json"), "no accident"},
     {"the accident switched off", Fixture("AccidentSwitchedOff.json"), "no accident"},
+    {"a line without its handle", Fixture("LineWithoutHandle.json"), "point1, point2 and point3"},
     {"a named pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "named pipe"},
     {"/dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, "device"},
     {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }, "folder"},

@@ -41,11 +41,15 @@ TEST(OverlayLook, OnANotchedPhoneEveryTextAndControlStaysInTheSafeArea) {
     return r.min.x >= safe.min.x - 0.01f && r.min.y >= safe.min.y - 0.01f &&
            r.max.x <= safe.max.x + 0.01f && r.max.y <= safe.max.y + 0.01f;
   };
-  for (const Text* text : phone.overlay->GetComponentsInChildren<Text>()) {
+  const auto texts = phone.overlay->GetComponentsInChildren<Text>();
+  const auto buttons = phone.overlay->GetComponentsInChildren<Button>();
+  ASSERT_FALSE(texts.empty());
+  ASSERT_FALSE(buttons.empty());
+  for (const Text* text : texts) {
     EXPECT_TRUE(inside(text->GetComponent<RectTransform>()->ScreenRect()))
         << text->Owner().Name() << " \"" << text->text << "\"";
   }
-  for (const Button* button : phone.overlay->GetComponentsInChildren<Button>()) {
+  for (const Button* button : buttons) {
     EXPECT_TRUE(inside(button->GetComponent<RectTransform>()->ScreenRect()))
         << button->Owner().Name();
   }
