@@ -112,7 +112,9 @@ const errors = [];  // every page's errors, for the last check
 
 /// A page and the log lines it printed, with waits that end on a line or a deadline.
 class GamePage {
-  constructor(page, name) {
+  /// `faultsExpected`: the page is fed damaged storage, about which it warns by design, so only
+  /// its page errors count against it, not its console's warnings and errors.
+  constructor(page, name, { faultsExpected = false } = {}) {
     this.page = page;
     this.name = name;
     this.lines = [];
@@ -128,7 +130,7 @@ class GamePage {
       // GL's notes on its own copies of the canvas are the browser's, not the page's, and the
       // note on a service worker kept out is the test's.
       const ours = !/GL Driver Message|Service Worker registration blocked by Playwright/.test(m.text());
-      if (ours && (m.type() === 'warning' || m.type() === 'error')) errors.push(`${name}: ${m.type()}: ${m.text()}`);
+      if (ours && !faultsExpected && (m.type() === 'warning' || m.type() === 'error')) errors.push(`${name}: ${m.type()}: ${m.text()}`);
     });
     page.on('pageerror', (e) => add(`page error: ${e.message}`));
   }
@@ -581,6 +583,7 @@ try {
     const from = second.lines.length;
     await second.setHidden(false);
     await second.waitForLine('EventLogger.session_count=', { from, prefix: true, ms: seconds(20) });
+    // Shown again, the game waits behind the page's cover for a touch.
     await second.goOn();
     await second.waitForFrames((await second.frames()) + 5);
     await second.waitForStorage();
@@ -721,7 +724,7 @@ try {
   // the service worker is kept out so that page comes from the test, not the network.
   const keeping = await browser.newContext({ ...phone, serviceWorkers: 'block' });
   await keeping.route('**/blank', (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>blank</title><link rel="icon" href="data:,">' }));
-  game = new GamePage(await keeping.newPage(), 'damaged storage');
+  game = new GamePage(await keeping.newPage(), 'damaged storage', { faultsExpected: true });
   await game.page.goto(server.url);
   await game.check('the page asks the browser to keep its storage, and logs the answer', async () => {
     const at = await game.waitForLine('Persistent storage: ', { prefix: true });
