@@ -559,11 +559,13 @@ try {
     await game.waitForLine('EventLogger.level_complete=', { from, prefix: true, ms: seconds(600) });
     const frames = await game.frames();
     const browserMs = await game.page.evaluate(() => Module._RescueLineMeanFrameMilliseconds());
-    const scale = await game.page.evaluate(() => Module._RescueLineRenderScale());
     console.log(`figure: the winning replay ran ${frames} frames in ${((Date.now() - startedAt) / 1000).toFixed(1)} s of real time`);
-    console.log(`figure: browser frame time ${browserMs.toFixed(2)} ms (mean over those frames; render scale ${scale.toFixed(2)} at the end)`);
-    // The script restarted the game: the scale the page picked carried over.
-    if (Math.abs(scale - loggedRenderScale(game.lines)) > 1e-3) throw new Error(`after the restart the renderer draws at ${scale}, the page logged ${loggedRenderScale(game.lines)}`);
+    console.log(`figure: browser frame time ${browserMs.toFixed(2)} ms (mean over those frames)`);
+    // The script restarted the game: the frame is drawn at the scale the page picked, or at 1,
+    // at which a played script's pixel positions are drawn (its recording screen's).
+    const scale = await game.page.evaluate(() => Module._RescueLineRenderScale());
+    const picked = loggedRenderScale(game.lines);
+    if (Math.abs(scale - picked) > 1e-3 && scale !== 1) throw new Error(`after the restart the renderer draws at ${scale}, the page logged ${picked}`);
     if (nativeGame) {
       // The same level, script and screen, natively and headless, in this same run.
       const data = mkdtempSync(join(tmpdir(), 'rescue-line-bench-'));
