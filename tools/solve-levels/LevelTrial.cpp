@@ -41,19 +41,27 @@ LevelDataFolder::~LevelDataFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::unique_ptr<Engine> NewScriptedEngine(const std::filesystem::path& assetsDir,
+                                          const std::filesystem::path& dataDir,
+                                          const InputScript& script) {
+  EngineConfig config;
+  config.assetsDir = assetsDir;
+  config.dataDir = dataDir;
+  config.seed = LaunchSeed(&script, std::nullopt);
+  config.clock = std::make_unique<ManualClock>(1.0f / 60.0f);
+  auto engine = std::make_unique<Engine>(std::move(config));
+  engine->PinWallClock(
+      std::chrono::system_clock::time_point(std::chrono::seconds(script.wallClock)));
+  engine->GetSystem<Input>().SetScreenSize(script.screenSize);
+  game::RegisterGameBehaviours(engine->Registry());
+  return engine;
+}
+
 TrialOutcome PlayLevel(const std::filesystem::path& assetsDir, int level, const InputScript& script,
                        std::int64_t maxFrames) {
   LevelDataFolder data(level);
-  EngineConfig config;
-  config.assetsDir = assetsDir;
-  config.dataDir = data.Path();
-  config.seed = LaunchSeed(&script, std::nullopt);
-  config.clock = std::make_unique<ManualClock>(1.0f / 60.0f);
-  Engine engine(std::move(config));
-  engine.PinWallClock(
-      std::chrono::system_clock::time_point(std::chrono::seconds(script.wallClock)));
-  engine.GetSystem<Input>().SetScreenSize(script.screenSize);
-  game::RegisterGameBehaviours(engine.Registry());
+  const std::unique_ptr<Engine> owned = NewScriptedEngine(assetsDir, data.Path(), script);
+  Engine& engine = *owned;
   InputScriptPlayer player(script, "trial");
 
   TrialOutcome outcome;

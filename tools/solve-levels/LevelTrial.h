@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "platform/host/InputScript.h"
+
+namespace rl {
+class Engine;
+}
 
 namespace rl::solve {
 
@@ -32,6 +37,13 @@ class LevelDataFolder {
  private:
   std::filesystem::path path_;
 };
+
+/// An engine made as a headless replay of `script` makes it: the assets, the data folder, the
+/// script's seed, date and screen, the game's behaviours, frames of a fixed 1/60 s. Loading
+/// the first scene is the caller's.
+std::unique_ptr<Engine> NewScriptedEngine(const std::filesystem::path& assetsDir,
+                                          const std::filesystem::path& dataDir,
+                                          const InputScript& script);
 
 /// Plays `script` on `level` with the game's own engine, behaviours and assets, stepped at the
 /// fixed 1/60 s of headless runs, from the boot scene on, but without drawing: the search needs

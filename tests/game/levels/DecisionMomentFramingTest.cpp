@@ -6,25 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CameraProjection.h"
-#include "game/RegisterGame.h"
+#include "LevelTrial.h"
 #include "game/flow/GameController.h"
 #include "game/input/FloatingJoystick.h"
-#include "game/progress/PlayerDataFormat.h"
-#include "game/progress/SaveSystem.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/host/InputScript.h"
-#include "platform/host/LaunchSeed.h"
-#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/support/ShippedGame.h"
@@ -66,26 +60,10 @@ void AtEachDecision(int level, F decide) {
   const fs::path file =
       fs::path(RL_LEVEL_SCRIPTS_DIR) / ("AccidentLevel" + std::to_string(level) + ".win.json");
   const InputScript script = InputScript::Load(file);
-  TempDir data;
-  game::PlayerData record;
-  record.sessionCount = 1;
-  record.currentLevel = level;
-  const auto bytes = game::EncodePlayerData(record);
-  std::FILE* progress = std::fopen(game::SaveSystem::PathIn(data.Path()).c_str(), "wb");
-  ASSERT_NE(progress, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), progress);
-  std::fclose(progress);
-
-  EngineConfig config;
-  config.assetsDir = RL_ASSETS_DIR;
-  config.dataDir = data.Path();
-  config.seed = LaunchSeed(&script, std::nullopt);
-  config.clock = std::make_unique<ManualClock>(1.0f / 60.0f);
-  Engine engine(std::move(config));
-  engine.PinWallClock(
-      std::chrono::system_clock::time_point(std::chrono::seconds(script.wallClock)));
-  engine.GetSystem<Input>().SetScreenSize(script.screenSize);
-  game::RegisterGameBehaviours(engine.Registry());
+  const solve::LevelDataFolder data(level);
+  const std::unique_ptr<Engine> owned =
+      solve::NewScriptedEngine(RL_ASSETS_DIR, data.Path(), script);
+  Engine& engine = *owned;
   InputScriptPlayer player(script, file.string());
   engine.LoadScene("Boot");
 
