@@ -8,12 +8,18 @@ RL_DEFINE_BEHAVIOUR(AccidentMovingObject)
 
 void AccidentMovingObject::Describe(FieldList<AccidentMovingObject>& f) {
   f.Field("objectPathDuration1", &AccidentMovingObject::objectPathDuration1)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation1", &AccidentMovingObject::rotation1)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight1", &AccidentMovingObject::additionalHeight1)
+      .Unit(FieldUnit::SceneUnits)
       .Field("effectStage1", &AccidentMovingObject::effectStage1)
       .Field("objectPathDuration2", &AccidentMovingObject::objectPathDuration2)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation2", &AccidentMovingObject::rotation2)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight2", &AccidentMovingObject::additionalHeight2)
+      .Unit(FieldUnit::SceneUnits)
       .Field("objectsToHide", &AccidentMovingObject::objectsToHide);
 }
 

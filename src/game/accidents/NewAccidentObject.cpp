@@ -10,15 +10,22 @@ RL_DEFINE_BEHAVIOUR(NewAccidentObject)
 
 void NewAccidentObject::Describe(FieldList<NewAccidentObject>& f) {
   f.Field("moveFrom", &NewAccidentObject::moveFrom)
+      .Required()
       .Field("moveTo", &NewAccidentObject::moveTo)
       .Field("effect", &NewAccidentObject::effect)
       .Field("objectPathDuration1", &NewAccidentObject::objectPathDuration1)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation1", &NewAccidentObject::rotation1)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight1", &NewAccidentObject::additionalHeight1)
+      .Unit(FieldUnit::SceneUnits)
       .Field("effectStage1", &NewAccidentObject::effectStage1)
       .Field("objectPathDuration2", &NewAccidentObject::objectPathDuration2)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation2", &NewAccidentObject::rotation2)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight2", &NewAccidentObject::additionalHeight2)
+      .Unit(FieldUnit::SceneUnits)
       .Field("objectsToHide", &NewAccidentObject::objectsToHide);
 }
 

@@ -54,6 +54,9 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_
     }
   }
   static void Copy(const M& source, M& target, const CopyMap&) { target = source; }
+  static void Describe(FieldDescription& d) {
+    d.kind = std::is_integral_v<M> ? FieldKind::Integer : FieldKind::Number;
+  }
 };
 
 template <>
@@ -64,6 +67,7 @@ struct FieldTraits<bool> {
     out = value.get<bool>();
   }
   static void Copy(const bool& source, bool& target, const CopyMap&) { target = source; }
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Boolean; }
 };
 
 template <>
@@ -75,6 +79,7 @@ struct FieldTraits<std::string> {
   static void Copy(const std::string& source, std::string& target, const CopyMap&) {
     target = source;
   }
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Text; }
 };
 
 namespace detail {
@@ -100,6 +105,10 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
     detail::ReadFloats(value, &out[0], N, reader);
   }
   static void Copy(const V& source, V& target, const CopyMap&) { target = source; }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Vector;
+    d.components = N;
+  }
 };
 
 /// Rotations are stored as Euler degrees [x, y, z].
@@ -111,6 +120,10 @@ struct FieldTraits<Quat> {
     out = EulerDegrees(degrees);
   }
   static void Copy(const Quat& source, Quat& target, const CopyMap&) { target = source; }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Rotation;
+    d.unit = FieldUnit::Degrees;
+  }
 };
 
 /// Colours are [r, g, b] or [r, g, b, a] from 0 to 1, or "#RRGGBB" / "#RRGGBBAA".
@@ -118,6 +131,7 @@ template <>
 struct FieldTraits<Color> {
   static void Read(const nlohmann::json& value, Color& out, FieldReader& reader);
   static void Copy(const Color& source, Color& target, const CopyMap&) { target = source; }
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Colour; }
 };
 
 template <class E>
@@ -136,6 +150,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     reader.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
   }
   static void Copy(const E& source, E& target, const CopyMap&) { target = source; }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Choice;
+    for (const auto& entry : EnumNames<E>::entries) d.choices.emplace_back(entry.first);
+  }
 };
 
 template <class M>
@@ -154,6 +172,10 @@ struct FieldTraits<std::vector<M>> {
   static void Copy(const std::vector<M>& source, std::vector<M>& target, const CopyMap& map) {
     target.resize(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) FieldTraits<M>::Copy(source[i], target[i], map);
+  }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::List;
+    d.element = std::make_shared<const FieldDescription>(DescribeFieldType<M>());
   }
 };
 
@@ -176,6 +198,15 @@ struct FieldTraits<Ref<T>> {
   static void Copy(const Ref<T>& source, Ref<T>& target, const CopyMap& map) {
     target = Ref<T>(static_cast<T*>(map.Remap(source.Get())));
   }
+  static bool IsSet(const Ref<T>& value) { return static_cast<bool>(value); }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Reference;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      d.refersTo = "SceneObject";
+    } else {
+      d.refersTo = T::StaticType().Name();
+    }
+  }
 };
 
 /// A template reference is {"template": "prefabs/Name"} or null.
@@ -185,6 +216,8 @@ struct FieldTraits<TemplateRef> {
   static void Copy(const TemplateRef& source, TemplateRef& target, const CopyMap&) {
     target = source;
   }
+  static bool IsSet(const TemplateRef& value) { return static_cast<bool>(value); }
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Template; }
 };
 
 }  // namespace rl

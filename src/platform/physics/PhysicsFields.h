@@ -52,6 +52,10 @@ struct FieldTraits<PositiveFloat> {
         json, out, reader, [](float v) { return v > 0.0f; }, "must be greater than 0");
   }
   static void Copy(const PositiveFloat& s, PositiveFloat& t, const CopyMap&) { t = s; }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Number;
+    d.min = FieldBound{0.0, false};
+  }
 };
 
 template <>
@@ -61,6 +65,10 @@ struct FieldTraits<NonNegativeFloat> {
         json, out, reader, [](float v) { return v >= 0.0f; }, "must not be negative");
   }
   static void Copy(const NonNegativeFloat& s, NonNegativeFloat& t, const CopyMap&) { t = s; }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Number;
+    d.min = FieldBound{0.0, true};
+  }
 };
 
 template <>
@@ -70,6 +78,12 @@ struct FieldTraits<UnitFloat> {
         json, out, reader, [](float v) { return v >= 0.0f && v <= 1.0f; }, "must be from 0 to 1");
   }
   static void Copy(const UnitFloat& s, UnitFloat& t, const CopyMap&) { t = s; }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Number;
+    d.unit = FieldUnit::Ratio;
+    d.min = FieldBound{0.0, true};
+    d.max = 1.0;
+  }
 };
 
 template <>
@@ -84,6 +98,11 @@ struct FieldTraits<PositiveVec3> {
     out.value = v;
   }
   static void Copy(const PositiveVec3& s, PositiveVec3& t, const CopyMap&) { t = s; }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Vector;
+    d.components = 3;
+    d.min = FieldBound{0.0, false};
+  }
 };
 
 }  // namespace rl
