@@ -52,6 +52,9 @@ struct FieldTraits<PositiveFloat> {
         json, out, reader, [](float v) { return v > 0.0f; }, "must be greater than 0");
   }
   static void Copy(const PositiveFloat& s, PositiveFloat& t, const CopyMap&) { t = s; }
+  static void Write(const PositiveFloat& v, nlohmann::json& out, FieldWriter&) {
+    out = WrittenFloat(v.value);
+  }
   static void Describe(FieldDescription& d) {
     d.kind = FieldKind::Number;
     d.min = FieldBound{0.0, false};
@@ -65,6 +68,9 @@ struct FieldTraits<NonNegativeFloat> {
         json, out, reader, [](float v) { return v >= 0.0f; }, "must not be negative");
   }
   static void Copy(const NonNegativeFloat& s, NonNegativeFloat& t, const CopyMap&) { t = s; }
+  static void Write(const NonNegativeFloat& v, nlohmann::json& out, FieldWriter&) {
+    out = WrittenFloat(v.value);
+  }
   static void Describe(FieldDescription& d) {
     d.kind = FieldKind::Number;
     d.min = FieldBound{0.0, true};
@@ -78,6 +84,9 @@ struct FieldTraits<UnitFloat> {
         json, out, reader, [](float v) { return v >= 0.0f && v <= 1.0f; }, "must be from 0 to 1");
   }
   static void Copy(const UnitFloat& s, UnitFloat& t, const CopyMap&) { t = s; }
+  static void Write(const UnitFloat& v, nlohmann::json& out, FieldWriter&) {
+    out = WrittenFloat(v.value);
+  }
   static void Describe(FieldDescription& d) {
     d.kind = FieldKind::Number;
     d.unit = FieldUnit::Ratio;
@@ -98,6 +107,9 @@ struct FieldTraits<PositiveVec3> {
     out.value = v;
   }
   static void Copy(const PositiveVec3& s, PositiveVec3& t, const CopyMap&) { t = s; }
+  static void Write(const PositiveVec3& v, nlohmann::json& out, FieldWriter& writer) {
+    FieldTraits<Vec3>::Write(v.value, out, writer);
+  }
   static void Describe(FieldDescription& d) {
     d.kind = FieldKind::Vector;
     d.components = 3;
