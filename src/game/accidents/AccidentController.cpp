@@ -7,6 +7,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl::game {

@@ -9,7 +9,7 @@
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyReserve.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/tween/Tween.h"
 
 namespace rl::game {

@@ -22,6 +22,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Vibration.h"
 #include "platform/ui/UiAction.h"
 

@@ -6,7 +6,7 @@
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 

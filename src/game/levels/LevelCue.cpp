@@ -9,6 +9,7 @@
 #include "game/obstacles/ExplosiveObstacleController.h"
 #include "game/obstacles/ObstacleManager.h"
 #include "game/people/EnemiesManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 

@@ -6,7 +6,7 @@
 #include "game/common/GameEvent.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/UiAction.h"
 
 namespace rl::game {

@@ -6,6 +6,7 @@
 #include "game/accidents/AccidentTrigger.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/render/LineRenderer.h"
 
 namespace rl::game {

@@ -5,7 +5,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/input/SwipeManager.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 class LineRenderer;
