@@ -1,6 +1,7 @@
 #include "platform/audio/SoundName.h"
 
 #include "platform/audio/SoundLibrary.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl {
 
@@ -15,6 +16,10 @@ void FieldTraits<SoundName>::Read(const nlohmann::json& value, SoundName& out,
     reader.Fail("no sound is called \"" + name + "\" (there are " + known + ")");
   }
   out.name = name;
+}
+
+void FieldTraits<SoundName>::Write(const SoundName& value, nlohmann::json& out, FieldWriter&) {
+  out = value.name;
 }
 
 }  // namespace rl

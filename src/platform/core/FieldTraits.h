@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/FieldInfo.h"
+#include "platform/core/Fields.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -29,11 +30,6 @@ nlohmann::json WrittenFloat(float value);
 /// A rotation as the Euler degrees a file gives it, to a ten-thousandth of a degree, so that the
 /// rotation read back writes the same again (180, never -180; 0, never -0).
 Vec3 WrittenEulerDegrees(const Quat& rotation);
-
-/// Specialise with `static constexpr std::pair<const char*, E> entries[] = {...};` to store an
-/// enumeration by name.
-template <class E>
-struct EnumNames;
 
 /// Numbers are refused, value and all, when the field's type cannot hold them: a 32-bit field
 /// never takes 2^40 as 0, nor a float 1e300 as infinity.
