@@ -22,4 +22,10 @@ void FieldTraits<SoundName>::Write(const SoundName& value, nlohmann::json& out, 
   out = value.name;
 }
 
+void FieldTraits<SoundName>::Describe(FieldDescription& d) {
+  d.kind = FieldKind::Choice;
+  d.choices = {""};
+  for (const std::string& name : SoundLibrary::Names()) d.choices.push_back(name);
+}
+
 }  // namespace rl
