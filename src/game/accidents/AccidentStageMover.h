@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 

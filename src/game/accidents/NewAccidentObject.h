@@ -5,7 +5,7 @@
 #include "game/accidents/AccidentStageMover.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyReserve.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/tween/Tween.h"
 
 namespace rl::game {

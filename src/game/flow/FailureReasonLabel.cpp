@@ -5,6 +5,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 

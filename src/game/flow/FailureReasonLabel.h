@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/flow/PanelLabel.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl::game {
 

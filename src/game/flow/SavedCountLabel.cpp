@@ -2,6 +2,7 @@
 
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 
