@@ -11,12 +11,19 @@
 
 #include "GameIdentity.h"
 #include "GameSetup.h"
+#include "game/RegisterGame.h"
 #include "game/levels/AssetChecker.h"
+#include "game/levels/GameFields.h"
+#include "game/levels/LevelManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/AssetError.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RegularFile.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
 #include "platform/host/FrameLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LaunchSeed.h"
@@ -30,13 +37,13 @@ namespace {
 /// Frames a headless run lasts when no limit is given: ten seconds at 60 frames a second.
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 
-/// A new, empty folder under the system's temporary folder, for a replay that must not touch the
-/// player's own progress.
-std::filesystem::path FreshReplayFolder() {
+/// A new, empty folder under the system's temporary folder, for a replay or a level file that must
+/// not touch the player's own progress.
+std::filesystem::path FreshReplayFolder(const char* option) {
   std::string name =
       (std::filesystem::temp_directory_path() / "rescue-line-replay-XXXXXX").string();
   if (mkdtemp(name.data()) == nullptr) {
-    throw std::runtime_error("--replay: cannot make a temporary data folder in " +
+    throw std::runtime_error(std::string(option) + ": cannot make a temporary data folder in " +
                              std::filesystem::temp_directory_path().string() +
                              " (give one with --data-dir)");
   }
@@ -62,6 +69,23 @@ class FolderRemoval {
  private:
   std::filesystem::path folder_;
 };
+
+/// The level file read as every outside file is read, and loaded once over the assets: a damaged
+/// or hostile file is refused, naming it, before anything is made or written.
+AssetText ReadLevelFile(const std::filesystem::path& file, const std::filesystem::path& assets) {
+  AssetText level{file.string(),
+                  ReadWholeFile(file, file.string(), Resources::kMaxFileBytes, "no such file")};
+  BehaviourRegistry registry;
+  game::RegisterGameBehaviours(registry);
+  Resources resources(assets, registry);
+  game::LevelManager::UseLevelAlone(resources, level);
+  const std::shared_ptr<const Template> loaded =
+      resources.Load(game::LevelManager::kLevelAloneName);
+  if (auto fault = game::LevelManager::Unplayable(*loaded)) {
+    throw AssetError(level.file, "", "", *fault);
+  }
+  return level;
+}
 
 // The host owns the GL context, so it is made first and goes last.
 std::unique_ptr<Host> MakeHost(const Options& options) {
@@ -106,8 +130,9 @@ std::unique_ptr<Clock> MakeClock(const Options& options, const InputScriptPlayer
 }
 
 /// Where the log goes: the hooks, and debug.log in the data folder with the previous run's kept
-/// beside it; what could not be done is said in the log itself.
-void OpenLog(Engine& engine, const RunHooks& hooks, bool freshFolder) {
+/// beside it; what could not be done is said in the log itself. `freshFolderFor` names what runs
+/// on a fresh data folder ("Replay", "Level file played"), or is null on the player's own.
+void OpenLog(Engine& engine, const RunHooks& hooks, const char* freshFolderFor) {
   if (hooks.printToStandardOutput) engine.GetLog().AddStandardOutput();
   if (hooks.logLine) engine.GetLog().AddSink(hooks.logLine);
   const std::filesystem::path logFile = engine.DataDir() / "debug.log";
@@ -139,8 +164,9 @@ void OpenLog(Engine& engine, const RunHooks& hooks, bool freshFolder) {
     engine.GetLog().Write(engine.DataDir().string() + ": " + engine.DataLock().Problem() +
                           "; this copy plays without saving");
   }
-  if (freshFolder) {
-    engine.GetLog().Write("Replay on a fresh data folder " + engine.DataDir().string() +
+  if (freshFolderFor) {
+    engine.GetLog().Write(std::string(freshFolderFor) + " on a fresh data folder " +
+                          engine.DataDir().string() +
                           " (the player's own progress is left alone; the folder is removed at "
                           "the end; --data-dir picks one to keep)");
   }
@@ -195,6 +221,9 @@ void WriteOutputs(const Options& options, const RunHooks& hooks, const InputScri
 
 RunResult Run(const Options& options, const RunHooks& hooks) {
   RunResult result;
+  const std::filesystem::path assets = options.assetsDir.value_or(RL_ASSETS_DIR);
+  std::optional<AssetText> levelFile;
+  if (options.levelFile) levelFile = ReadLevelFile(*options.levelFile, assets);
   // Before the host and the engine, so the folder goes after the log file and the lock in it.
   FolderRemoval replayFolder;
   std::unique_ptr<Host> host = MakeHost(options);
@@ -208,16 +237,18 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
   recording.seed = seed;
 
   EngineConfig config;
-  config.assetsDir = options.assetsDir.value_or(RL_ASSETS_DIR);
-  // A replay pins the date and plays levels of its own: in the player's folder it would write
-  // them into their progress.
-  const bool freshFolder = player && !options.dataDir;
-  config.dataDir = freshFolder ? replayFolder.Remove(FreshReplayFolder())
-                               : ResolveDataDirectory(kGameDataFolder, options.dataDir);
+  config.assetsDir = assets;
+  // A replay pins the date and plays levels of its own, and a level file is no level of the
+  // player's: in the player's folder either would write into their progress.
+  const bool freshFolder = (player || levelFile) && !options.dataDir;
+  config.dataDir =
+      freshFolder ? replayFolder.Remove(FreshReplayFolder(player ? "--replay" : "--level-file"))
+                  : ResolveDataDirectory(kGameDataFolder, options.dataDir);
   config.seed = seed;
   config.clock = MakeClock(options, script, recording);
   Engine engine(std::move(config));
-  OpenLog(engine, hooks, freshFolder);
+  if (levelFile) game::LevelManager::UseLevelAlone(engine.GetResources(), std::move(*levelFile));
+  OpenLog(engine, hooks, !freshFolder ? nullptr : player ? "Replay" : "Level file played");
 
   GameSetup setup;
   setup.seed = seed;
@@ -258,13 +289,26 @@ RunResult Run(const Options& options, const RunHooks& hooks) {
 int CheckAssets(const Options& options, std::FILE* out) {
   const std::filesystem::path assets = options.assetsDir.value_or(RL_ASSETS_DIR);
   game::AssetChecker checker(assets);
-  const std::vector<game::AssetProblem> problems = checker.Check();
+  const std::vector<game::AssetProblem> problems =
+      options.checkFile ? checker.CheckLevelFile(*options.checkFile) : checker.Check();
   for (const game::AssetProblem& problem : problems) {
     std::fprintf(out, "%s\n", problem.ToString().c_str());
   }
-  std::fprintf(out, "%s: %d files checked, %zu problems\n", assets.string().c_str(),
+  const std::filesystem::path checked = options.checkFile.value_or(assets);
+  std::fprintf(out, "%s: %d files checked, %zu problems\n", checked.string().c_str(),
                checker.FilesChecked(), problems.size());
   return problems.empty() ? 0 : 1;
+}
+
+int DescribeFields(const Options& options, std::FILE* out) {
+  try {
+    const std::string text = game::DescribeGameFields(options.assetsDir.value_or(RL_ASSETS_DIR));
+    std::fprintf(out, "%s\n", text.c_str());
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rescue-line: --describe-fields: %s\n", e.what());
+    return 1;
+  }
 }
 
 RunResult RunGame(const Options& options, const RunHooks& hooks) {

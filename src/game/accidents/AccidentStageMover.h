@@ -22,12 +22,18 @@ struct StageLeg {
 template <class T>
 void DescribeStageFields(FieldList<T>& f) {
   f.Field("objectPathDuration1", &T::objectPathDuration1)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation1", &T::rotation1)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight1", &T::additionalHeight1)
+      .Unit(FieldUnit::SceneUnits)
       .Field("effectStage1", &T::effectStage1)
       .Field("objectPathDuration2", &T::objectPathDuration2)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation2", &T::rotation2)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight2", &T::additionalHeight2)
+      .Unit(FieldUnit::SceneUnits)
       .Field("objectsToHide", &T::objectsToHide);
 }
 

@@ -11,6 +11,7 @@ RL_DEFINE_BEHAVIOUR(NewAccidentObject)
 
 void NewAccidentObject::Describe(FieldList<NewAccidentObject>& f) {
   f.Field("moveFrom", &NewAccidentObject::moveFrom)
+      .Required()
       .Field("moveTo", &NewAccidentObject::moveTo)
       .Field("effect", &NewAccidentObject::effect);
   DescribeStageFields(f);
