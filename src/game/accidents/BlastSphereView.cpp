@@ -95,14 +95,13 @@ void BlastSphereView::OnDisable() {
 void BlastSphereView::Sound(float grown, const Vec3& centre) {
   AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();
   if (grown < 0.0f) {
-    if (rising_ && audio != nullptr) audio->Stop(risingLoop_);
+    if (risingLoop_ && audio != nullptr) audio->Stop(risingLoop_);
     risingLoop_ = {};
-    rising_ = false;
     return;
   }
   const float gain = risingGainFrom + (risingGainTo - risingGainFrom) * grown;
   const float pitch = risingPitchFrom + (risingPitchTo - risingPitchFrom) * grown;
-  if (!rising_) {
+  if (!risingLoop_) {
     if (risingSound.Empty() || audio == nullptr) return;
     PlaySettings settings;
     settings.position = centre;
@@ -111,7 +110,6 @@ void BlastSphereView::Sound(float grown, const Vec3& centre) {
     settings.gain = gain;
     settings.pitch = pitch;
     risingLoop_ = audio->Play(risingSound.name, settings);
-    rising_ = static_cast<bool>(risingLoop_);
     return;
   }
   audio->SetLevel(risingLoop_, gain, pitch);

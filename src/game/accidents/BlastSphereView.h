@@ -53,8 +53,7 @@ class BlastSphereView : public Behaviour {
   /// Starts, raises or stops the rising loop for a blast `grown` of the way (0 to 1), heard at
   /// `centre`; a negative share stops it.
   void Sound(float grown, const Vec3& centre);
-  SoundHandle risingLoop_;
-  bool rising_ = false;
+  SoundHandle risingLoop_;  ///< empty while silent
   Ref<SceneObject> domeCopy_;
   Ref<SceneObject> groundMarkCopy_;
 };
