@@ -4,6 +4,7 @@
 
 #include "game/people/EnemyCapsule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/TemplateRef.h"
 
 namespace rl::game {

@@ -127,6 +127,7 @@ class AudioSystem final : public FrameSystem {
   std::map<std::string, unsigned, std::less<>> buffers_;
   std::vector<std::int16_t> mixed_;
   std::vector<std::string> toMake_;  ///< sounds still to be made ahead of their first use
+  bool soundsListed_ = false;        ///< toMake_ has been filled from the library's recipes
   double framesDue_ = 0.0;  ///< loopback frames owed to the mix, with the fraction carried over
   std::uint64_t starts_ = 0;
   bool soundOn_ = true;

@@ -1,6 +1,7 @@
 #include "platform/audio/SoundName.h"
 
 #include "platform/audio/SoundLibrary.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl {
 

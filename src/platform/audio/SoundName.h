@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 

@@ -7,6 +7,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 

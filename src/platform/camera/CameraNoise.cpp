@@ -1,5 +1,7 @@
 #include "platform/camera/CameraNoise.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/FieldInfo.h"
+#include "platform/core/Fields.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -22,11 +23,6 @@
 namespace rl {
 
 class SceneObject;
-
-/// Specialise with `static constexpr std::pair<const char*, E> entries[] = {...};` to store an
-/// enumeration by name.
-template <class E>
-struct EnumNames;
 
 /// Numbers are refused, value and all, when the field's type cannot hold them: a 32-bit field
 /// never takes 2^40 as 0, nor a float 1e300 as infinity.

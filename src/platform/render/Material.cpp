@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl {
 
 void Material::SetColor(std::string_view name, const Color& color) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace rl {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rl {
