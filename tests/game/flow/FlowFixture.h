@@ -40,9 +40,9 @@ class WatchedAccident final : public game::AccidentMovingObject {
 };
 
 /// The game scene with the shipped overlay over the fixture levels (1 and 3 complete, 2 without
-/// accident and ally manager), under a bare camera brain whose three level cameras start level
-/// with each other, so only the reset decides which one is live. `saved` is the progress file
-/// found at start, if any.
+/// accident and ally manager), under a bare camera brain. The three cameras of levels 1 and 3
+/// start level with each other, so only the reset decides which one is live. `saved` is the
+/// progress file found at start, if any.
 struct FlowFixture {
   explicit FlowFixture(std::optional<game::PlayerData> saved = std::nullopt)
       : scene(Parts(std::move(saved), *this)),
