@@ -108,7 +108,8 @@ TEST(GameController, TheFirstFrameLoadsTheRecordedLevelAndShowsItAsLoaded) {
 TEST(GameController, ATapStartsTheLevelAndLaterReportsDoNothing) {
   FlowFixture f(PlayerData{FileTimeAgo(1h), 1, 3});
   f.Frames(2);
-  f.Line().ActivateLine();  // as a blend onto an end camera would have left it
+  f.Line().ActivateLine();  // as a blend onto an end camera would have left them
+  f.joystick->SetEnabled(true);
   f.log->lines.clear();
 
   f.Push(InputEvent::Type::PointerDown, Vec2(200, 300));
