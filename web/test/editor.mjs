@@ -279,6 +279,17 @@ try {
     return out.trim().split('\n').pop();
   });
 
+  await check('a shipped level opened and downloaded unchanged gives the same objects', async () => {
+    await page.selectOption('#shipped', '7');
+    await page.waitForFunction(() => window.editor.doc().objects[0].name === 'AccidentLevel7', null, { timeout: seconds(20) });
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+    if (download.suggestedFilename() !== 'AccidentLevel7.json') throw new Error(download.suggestedFilename());
+    const file = join(work, 'AccidentLevel7.json');
+    await download.saveAs(file);
+    const shipped = JSON.parse(readFileSync(join(repo, 'assets/levels/AccidentLevel7.json'), 'utf8'));
+    if (JSON.stringify(JSON.parse(readFileSync(file, 'utf8'))) !== JSON.stringify(shipped)) throw new Error('the objects differ');
+  });
+
   await check('a damaged, a hostile and a wrong level file each get a clear message and change nothing', async () => {
     const before = JSON.stringify(await level(page));
     const cases = [
