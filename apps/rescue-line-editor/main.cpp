@@ -22,6 +22,7 @@
 #include "game/levels/GameFields.h"
 #include "game/levels/LevelManager.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RegularFile.h"
@@ -54,6 +55,7 @@ struct Editor {
   bool running = false;
   std::string levelText;  ///< the level being edited, as the page last handed it
   rl::editor::TopDownView view;
+  std::string previewTag;  ///< the level camera the view looks through; empty: from above
 };
 
 Editor* editor = nullptr;
@@ -106,10 +108,36 @@ rl::editor::CanvasMapping Mapping() {
                                        static_cast<float>(height));
 }
 
+/// The level's virtual camera tagged `tag` in the edit view, or null.
+rl::VirtualCamera* LevelCamera(const std::string& tag) {
+  const rl::SceneObject* level = LiveLevel();
+  if (!level) return nullptr;
+  for (rl::VirtualCamera* camera : level->GetComponentsInChildren<rl::VirtualCamera>()) {
+    if (camera->Owner().Tag() == tag) return camera;
+  }
+  return nullptr;
+}
+
 void PlaceEditCamera() {
   rl::Scene* scene = ActiveScene();
   if (!scene || editor->mode != Mode::Edit) return;
-  if (rl::Camera* camera = rl::Camera::Main(*scene)) editor->view.Place(*camera);
+  rl::Camera* camera = rl::Camera::Main(*scene);
+  if (!camera) return;
+  rl::VirtualCamera* preview =
+      editor->previewTag.empty() ? nullptr : LevelCamera(editor->previewTag);
+  if (!preview) {
+    editor->view.Place(*camera);
+    return;
+  }
+  // The level camera's own pipeline, on the canvas's shape (the page frames it at 9:16 or
+  // 9:21), as the camera brain would show it when it goes live: no noise, no blend.
+  double width = 1.0;
+  double height = 1.0;
+  emscripten_get_element_css_size("#canvas", &width, &height);
+  const rl::CameraState state =
+      preview->Evaluate(0.0f, static_cast<float>(width / std::max(height, 1.0)));
+  camera->GetTransform().SetPositionAndRotation(state.position, state.rotation);
+  camera->fieldOfView = state.fieldOfView;
 }
 
 void Frame() {
@@ -254,6 +282,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void EditorSetView(double x, double z, double he
   editor->view.centreZ = static_cast<float>(z);
   editor->view.height = std::clamp(static_cast<float>(height), 5.0f, 300.0f);
   PlaceEditCamera();
+}
+
+/// Looks through the level's camera tagged `tag`; "" looks from above again. 1 when the level
+/// has that camera (or for ""), else 0 and the view stays from above.
+extern "C" EMSCRIPTEN_KEEPALIVE int EditorPreview(const char* tag) {
+  if (!editor) return 0;
+  editor->previewTag = tag;
+  const bool found = editor->previewTag.empty() || LevelCamera(editor->previewTag) != nullptr;
+  if (!found) editor->previewTag.clear();
+  PlaceEditCamera();
+  return found ? 1 : 0;
 }
 
 /// The live objects of the edit view with their world and canvas positions (JSON).

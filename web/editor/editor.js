@@ -72,8 +72,36 @@ function open(level, number) {
   return true;
 }
 
+/// The level's cameras (objects with a tagged virtual camera), each at the two phone shapes the
+/// levels are framed for.
+function drawPreviews() {
+  const select = $('preview');
+  const current = select.value;
+  select.length = 1;
+  for (const path of Doc.paths(doc())) {
+    const object = Doc.objectAt(doc(), path);
+    if (!object.tag || !(object.behaviours ?? []).some((b) => b.type === 'VirtualCamera')) continue;
+    for (const frame of ['9:16', '9:21']) {
+      const o = document.createElement('option');
+      o.value = `${object.tag}@${frame}`;
+      o.textContent = `${object.tag} at ${frame}`;
+      select.append(o);
+    }
+  }
+  select.value = [...select.options].some((o) => o.value === current) ? current : '';
+  preview(select.value);
+}
+
+function preview(choice) {
+  const [tag, frame] = choice ? choice.split('@') : ['', ''];
+  document.body.classList.toggle('preview', Boolean(tag));
+  if (frame) document.body.style.setProperty('--frame', frame.replace(':', ' / '));
+  if (!Module.ccall('EditorPreview', 'number', ['string'], [tag])) $('preview').value = '';
+}
+
 function refresh() {
   state.problems = JSON.parse(text('EditorCheck'));
+  drawPreviews();
   drawProblems();
   drawTree();
   drawPanel();
@@ -747,6 +775,7 @@ function bind() {
   $('load').onclick = () => $('file').click();
   $('file').onchange = () => { const f = $('file').files[0]; $('file').value = ''; if (f) loadFile(f); };
   $('play').onclick = play;
+  $('preview').onchange = () => preview($('preview').value);
   $('back').onclick = back;
   const shipped = $('shipped');
   for (let n = 1; n <= state.description.shippedLevels; n++) {

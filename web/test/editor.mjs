@@ -232,6 +232,22 @@ try {
     return `${found.join(' | ')} → ${selected}`;
   });
 
+  await check("the view looks through each of the level's cameras at 9:16 and 9:21, and back from above", async () => {
+    const choices = await page.locator('#preview option').evaluateAll((os) => os.map((o) => o.value).filter(Boolean));
+    const tags = ['CameraAccidentMain', 'CameraAccidentPoint1', 'CameraAccidentPoint3'];
+    for (const tag of tags) for (const frame of ['9:16', '9:21']) if (!choices.includes(`${tag}@${frame}`)) throw new Error(`no ${tag} at ${frame}: ${choices}`);
+    for (const [choice, aspect] of [['CameraAccidentPoint1@9:21', 9 / 21], ['CameraAccidentMain@9:16', 9 / 16]]) {
+      await page.selectOption('#preview', choice);
+      const box = await page.locator('#canvas').boundingBox();
+      if (Math.abs(box.width / box.height - aspect) > 0.02) throw new Error(`${choice}: the frame is ${box.width}x${box.height}`);
+      if (!(await page.evaluate(() => document.body.classList.contains('preview')))) throw new Error(`${choice} was refused`);
+    }
+    if (shots) await page.screenshot({ path: join(shots, 'editor-camera-1280x800.png') });
+    await page.selectOption('#preview', '');
+    if (await page.evaluate(() => document.body.classList.contains('preview'))) throw new Error('still previewing');
+    return `${choices.length} views`;
+  });
+
   if (shots) await page.screenshot({ path: join(shots, 'editor-1280x800.png') });
 
   await check("Play runs the level in a portrait frame without the game's storage, and Back returns to the same view and selection", async () => {
