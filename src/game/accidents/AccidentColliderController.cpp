@@ -1,5 +1,6 @@
 #include "game/accidents/AccidentColliderController.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/SphereCollider.h"
 

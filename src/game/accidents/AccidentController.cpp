@@ -6,7 +6,9 @@
 #include "game/levels/CameraController.h"
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl::game {
@@ -40,6 +42,30 @@ void AccidentController::OnDestroy() {
   DestroyCopy(GetScene(), mainEffectInstance);
 }
 
+void AccidentController::RunStage(Stage stage) {
+  const Stage before = driven_;
+  driven_ = stage;
+  switch (stage) {
+    case Stage::Reset:
+      ResetPositions();
+      return;
+    case Stage::Start:
+      RL_ASSERT(before == Stage::Reset, "an accident is started again without a reset between");
+      StartAccident();
+      return;
+    case Stage::Near:
+      RL_ASSERT(before == Stage::Start,
+                "an accident's stage 2 comes before its start, after its final move or twice");
+      AccidentNear();
+      return;
+    case Stage::Finished:
+      RL_ASSERT(before == Stage::Start || before == Stage::Near,
+                "an accident's final move comes before its start or twice");
+      AccidentFinished();
+      return;
+  }
+}
+
 void AccidentController::InitObjects() {
   SceneObject* object = accidentObject.Get();
   SceneObject* from = moveFrom.Get();
@@ -57,6 +83,7 @@ void AccidentController::InitObjects() {
 }
 
 void AccidentController::ResetPositions() {
+  driven_ = Stage::Reset;
   started = false;
   StopMovingSound();
   sequence1.Kill();

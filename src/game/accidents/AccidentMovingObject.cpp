@@ -1,5 +1,6 @@
 #include "game/accidents/AccidentMovingObject.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl::game {

@@ -1,6 +1,7 @@
 #include "game/accidents/AccidentTwoObjects.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl::game {

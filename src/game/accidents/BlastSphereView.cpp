@@ -6,6 +6,7 @@
 #include "game/accidents/AccidentColliderController.h"
 #include "game/accidents/AccidentController.h"
 #include "game/levels/LevelManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/SphereCollider.h"
 

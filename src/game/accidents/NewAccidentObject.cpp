@@ -2,6 +2,7 @@
 
 #include "game/accidents/AccidentController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl::game {

@@ -2,6 +2,7 @@
 
 #include "game/flow/GameController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/ui/Text.h"
 
 namespace rl::game {

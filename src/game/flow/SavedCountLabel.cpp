@@ -3,6 +3,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/ui/Text.h"
 
 namespace rl::game {

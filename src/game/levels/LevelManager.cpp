@@ -9,6 +9,7 @@
 #include "game/people/AllyManager.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 

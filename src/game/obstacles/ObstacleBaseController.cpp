@@ -1,6 +1,7 @@
 #include "game/obstacles/ObstacleBaseController.h"
 
 #include "game/obstacles/ObstacleManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

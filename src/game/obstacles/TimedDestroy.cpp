@@ -1,5 +1,6 @@
 #include "game/obstacles/TimedDestroy.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl::game {

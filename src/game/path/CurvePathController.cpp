@@ -6,6 +6,7 @@
 #include "game/accidents/AccidentTrigger.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/render/LineRenderer.h"
 
 namespace rl::game {
@@ -68,9 +69,8 @@ void CurvePathController::DeactivateLine() {
   if (LineRenderer* line = lineRenderer.Get()) line->SetEnabled(false);
 }
 
-void CurvePathController::ChangeDirectionVector(PlayerController::PlayerPosition playerPosition) {
-  currentVectorDirection =
-      playerPosition == PlayerController::PlayerPosition::Point3 ? relativeLeft : relativeRight;
+void CurvePathController::ChangeDirectionVector(PlayerPosition playerPosition) {
+  currentVectorDirection = playerPosition == PlayerPosition::Point3 ? relativeLeft : relativeRight;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/people/Ally.h"
 #include "game/people/VictoryRow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/tween/Tween.h"
 
 namespace rl::game {

@@ -7,6 +7,7 @@
 #include "game/people/RagdollSwitch.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"

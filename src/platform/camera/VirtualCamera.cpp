@@ -2,6 +2,7 @@
 
 #include "platform/camera/CameraExtension.h"
 #include "platform/camera/CameraNoise.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl {
 

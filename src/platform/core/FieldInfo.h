@@ -50,11 +50,23 @@ class FieldReader {
   virtual void PopIndex() = 0;
 };
 
-/// One stored field of a behaviour type: how to read it from data and copy it, and what it is.
+/// What a field's writer may ask of the level writer.
+class FieldWriter {
+ public:
+  virtual ~FieldWriter() = default;
+  /// The path, from the top level of what is written, of the object a reference points to (of
+  /// its object, for a behaviour). Throws AssetError when the format cannot name it.
+  virtual std::string PathOf(const Object& object) = 0;
+};
+
+/// One stored field of a behaviour type: how to read it from data, write it back and copy it,
+/// and what it is.
 struct FieldInfo {
   std::string name;
   std::function<void(Behaviour&, const nlohmann::json&, FieldReader&)> read;
   std::function<void(const Behaviour&, Behaviour&, const CopyMap&)> copy;
+  /// Puts the value into `out` as the file writes it, so that `read` gives it back.
+  std::function<void(const Behaviour&, nlohmann::json& out, FieldWriter&)> write;
   FieldDescription description;
   /// A number field's value, for the rules of its description; empty for other kinds.
   std::function<double(const Behaviour&)> number;
@@ -124,6 +136,9 @@ class FieldList {
                     [member](const Behaviour& source, Behaviour& target, const CopyMap& map) {
                       FieldTraits<M>::Copy(static_cast<const B&>(source).*member,
                                            static_cast<B&>(target).*member, map);
+                    },
+                    [member](const Behaviour& source, nlohmann::json& out, FieldWriter& writer) {
+                      FieldTraits<M>::Write(static_cast<const B&>(source).*member, out, writer);
                     },
                     DescribeFieldType<M>(),
                     {},

@@ -1,5 +1,7 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl {
 
 RL_DEFINE_BEHAVIOUR(Light)

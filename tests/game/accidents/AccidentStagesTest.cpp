@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AccidentFixture.h"
 #include "game/accidents/AccidentColliderController.h"
 #include "game/accidents/AccidentMovingObject.h"
@@ -347,6 +349,40 @@ TEST(AccidentController, AResetRightAfterCreationNeedsNoStageAndALevelWithoutMar
   ExpectNear(stone.GetTransform().Position(), Vec3(-3, 1, 6), 1e-6f);
   ExpectNear(rock.GetTransform().Forward(), turned * Vec3(0, 0, 1), 1e-5f);
   ExpectNear(stone.GetTransform().Forward(), turned * Vec3(0, 0, 1), 1e-5f);
+}
+
+TEST(AccidentController, StagesDrivenOutOfOrderStopTheProgramNamingTheFault) {
+  using Stage = game::AccidentController::Stage;
+  struct Case {
+    std::vector<Stage> stages;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {{Stage::Near}, "stage 2 comes before its start"},
+      {{Stage::Finished}, "final move comes before its start"},
+      {{Stage::Start, Stage::Start}, "started again without a reset between"},
+      {{Stage::Start, Stage::Near, Stage::Near}, "stage 2 comes .* or twice"},
+      {{Stage::Start, Stage::Finished, Stage::Near}, "stage 2 comes .* after its final move"},
+      {{Stage::Start, Stage::Near, Stage::Finished, Stage::Finished}, "final move .* or twice"},
+  };
+  AccidentFixture f;
+  game::AccidentController& accident = *f.Accident();
+  for (const Case& c : cases) {
+    accident.RunStage(Stage::Reset);
+    EXPECT_DEATH(
+        {
+          for (Stage stage : c.stages) accident.RunStage(stage);
+        },
+        c.fault);
+  }
+  // A reset at any stage, by the game or by the accident's own reset, allows a new start; the
+  // final move may come without stage 2.
+  for (Stage stage : {Stage::Reset, Stage::Start, Stage::Near, Stage::Reset, Stage::Start,
+                      Stage::Finished, Stage::Reset, Stage::Start}) {
+    accident.RunStage(stage);
+  }
+  accident.ResetPositions();
+  accident.RunStage(Stage::Start);
 }
 
 TEST(SplitAccident, TheObjectPlaysItsStagesAndEachHalfResetsOnlyWhatIsItsOwn) {

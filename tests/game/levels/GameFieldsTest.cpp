@@ -53,6 +53,13 @@ TEST(GameFields, DescribeEveryRegisteredTypeAndEveryPrefabAsJson) {
   const json* mesh = Named(described["types"], "MeshRenderer");
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(Named(mesh->at("fields"), "primitive")->at("choices").front(), "Box");
+  // A sound is chosen from the sounds there are, or none.
+  const json& footstep =
+      *Named(Named(described["types"], "PlayerController")->at("fields"), "footstepSound");
+  EXPECT_EQ(footstep.at("kind"), "enum");
+  EXPECT_EQ(footstep.at("choices").front(), "");
+  const auto& sounds = footstep.at("choices");
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Footstep"), sounds.end());
 
   std::size_t prefabFiles = 0;
   for (const auto& entry :

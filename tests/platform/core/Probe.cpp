@@ -1,5 +1,7 @@
 #include "Probe.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl::test {
 
 RL_DEFINE_BEHAVIOUR(Probe)
