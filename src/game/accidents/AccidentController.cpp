@@ -175,8 +175,14 @@ void AccidentController::SpawnEffect(Scene& scene, const TemplateRef& effect, co
 }
 
 void AccidentController::SpawnMainEffect(const SceneObject& at) {
-  mainEffectInstance = mainEffectCopy_.Instantiate(GetScene(), effect, at.GetTransform().Position(),
-                                                   Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  SpawnReadyCopy(mainEffectCopy_, GetScene(), effect, at, mainEffectInstance);
+}
+
+void AccidentController::SpawnReadyCopy(CopyReserve& reserve, Scene& scene,
+                                        const TemplateRef& effect, const SceneObject& at,
+                                        Ref<SceneObject>& into) {
+  into = reserve.Instantiate(scene, effect, at.GetTransform().Position(),
+                             Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void AccidentController::DestroyCopy(Scene& scene, Ref<SceneObject>& copy) {

@@ -95,6 +95,9 @@ class AccidentController : public Behaviour {
   /// The same for the main effect into `mainEffectInstance`, from the copy built ahead at
   /// creation and at every reset: it comes at the crash, a frame that should not build it.
   void SpawnMainEffect(const SceneObject& at);
+  /// The same from `reserve`, which was filled with `effect` ahead (else the copy is made now).
+  static void SpawnReadyCopy(CopyReserve& reserve, Scene& scene, const TemplateRef& effect,
+                             const SceneObject& at, Ref<SceneObject>& into);
   /// Destroys the copy `copy` points at, if it still exists.
   static void DestroyCopy(Scene& scene, Ref<SceneObject>& copy);
   /// Every listed object set active or inactive, in list order.
