@@ -21,6 +21,7 @@
 #include "game/levels/AssetChecker.h"
 #include "game/levels/GameFields.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelText.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/AssetError.h"
@@ -262,6 +263,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* EditorDescribe() {
   }
   out["shippedLevels"] = levels;
   return Answer(out.dump());
+}
+
+/// The level `json` written in the assets' format by the game's level writer (includes kept, a
+/// format version, only what differs from the defaults), as {"text": ...}; {"error": ...} when
+/// it cannot be read or written.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* EditorWriteLevel(const char* json) {
+  try {
+    return Answer(
+        nlohmann::json{{"text", rl::game::RewriteLevel(json, kEditedName, kAssetsDir)}}.dump());
+  } catch (const std::exception& e) {
+    return Answer(nlohmann::json{{"error", e.what()}}.dump());
+  }
 }
 
 /// The text of shipped level `number` as it lies in the assets, or "" when there is none.

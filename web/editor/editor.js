@@ -680,7 +680,10 @@ function save() {
 function download() {
   const number = Math.max(1, Math.round(Number($('number').value) || 1));
   const level = Doc.renameRoot(doc(), `AccidentLevel${number}`);
-  const blob = new Blob([`${JSON.stringify(level, null, 2)}\n`], { type: 'application/json' });
+  // The game's own level writer: the assets' format, with its version.
+  const written = JSON.parse(text('EditorWriteLevel', ['string'], [JSON.stringify(level)]));
+  if (written.error) return say(`Not written: ${written.error}`);
+  const blob = new Blob([written.text], { type: 'application/json' });
   const a = document.createElement('a');
   a.href = URL.createObjectURL(blob);
   a.download = `AccidentLevel${number}.json`;

@@ -9,7 +9,7 @@
 // RL_NATIVE_GAME names the desktop executable for the downloaded file's check (default: the dev
 // build's, when it is there). SCREENSHOTS=DIR writes the README's pictures of the editor there.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -295,15 +295,25 @@ try {
     return out.trim().split('\n').pop();
   });
 
-  await check('a shipped level opened and downloaded unchanged gives the same objects', async () => {
+  await check('a shipped level downloaded unchanged is written in the assets\' format, passes the checker, and loads back to the same file', async () => {
     await page.selectOption('#shipped', '7');
     await page.waitForFunction(() => window.editor.doc().objects[0].name === 'AccidentLevel7', null, { timeout: seconds(20) });
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
-    if (download.suggestedFilename() !== 'AccidentLevel7.json') throw new Error(download.suggestedFilename());
-    const file = join(work, 'AccidentLevel7.json');
-    await download.saveAs(file);
-    const shipped = JSON.parse(readFileSync(join(repo, 'assets/levels/AccidentLevel7.json'), 'utf8'));
-    if (JSON.stringify(JSON.parse(readFileSync(file, 'utf8'))) !== JSON.stringify(shipped)) throw new Error('the objects differ');
+    const fetchFile = async (name) => {
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+      if (download.suggestedFilename() !== 'AccidentLevel7.json') throw new Error(download.suggestedFilename());
+      const file = join(work, name);
+      mkdirSync(dirname(file), { recursive: true });
+      await download.saveAs(file);
+      return file;
+    };
+    const first = await fetchFile('AccidentLevel7.json');
+    const written = JSON.parse(readFileSync(first, 'utf8'));
+    if (written.formatVersion !== 1 || written.objects[0].name !== 'AccidentLevel7') throw new Error(`written: ${JSON.stringify(written).slice(0, 80)}`);
+    await page.setInputFiles('#file', first);
+    const second = await fetchFile('again/AccidentLevel7.json');
+    if (readFileSync(first, 'utf8') !== readFileSync(second, 'utf8')) throw new Error('the file loaded back is written differently');
+    if (!existsSync(nativeGame)) return `not checked natively: no ${nativeGame}`;
+    return execFileSync(nativeGame, ['--check-assets', first, '--assets-dir', join(repo, 'assets')], { encoding: 'utf8', timeout: seconds(120) }).trim().split('\n').pop();
   });
 
   await check('a damaged, a hostile and a wrong level file each get a clear message and change nothing', async () => {
