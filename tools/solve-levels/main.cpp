@@ -7,6 +7,9 @@
 //   solve-levels --progress LEVEL DIR
 // writes a progress file naming LEVEL into the data folder DIR, to replay a level's scripts:
 //   rescue-line --headless --replay tests/levels/AccidentLevelN.win.json --data-dir DIR
+//   solve-levels [--assets-dir DIR] --level-file FILE
+// solves the level file FILE alone (a level from anywhere, checked first) and prints its row and
+// its verdict; neither the table nor any recorded script is touched.
 //   solve-levels --moments LEVEL SCRIPT
 // plays a recorded script and prints on one line the frames a contact sheet shows: when the
 // line becomes bendable (again after a run), each release, and the end with its outcome.
@@ -18,10 +21,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "LevelFileAssets.h"
 #include "LevelSolver.h"
 #include "LevelTable.h"
 #include "LevelTrial.h"
@@ -38,6 +43,7 @@ struct Args {
   fs::path scripts = RL_SOURCE_DIR "/tests/levels";
   fs::path table = RL_SOURCE_DIR "/docs/levels.md";
   std::vector<int> levels;
+  std::optional<fs::path> levelFile;
 };
 
 /// A whole number from the command line, at least `least`; `what` names it in the error.
@@ -72,11 +78,16 @@ Args Parse(int argc, char** argv) {
       a.scripts = value();
     } else if (arg == "--table") {
       a.table = value();
+    } else if (arg == "--level-file") {
+      a.levelFile = value();
     } else {
       a.levels.push_back(Number(arg, "level", 1));
     }
   }
-  if (a.levels.empty()) {
+  if (a.levelFile && !a.levels.empty()) {
+    throw std::invalid_argument("--level-file: solves that file alone; give no LEVEL with it");
+  }
+  if (a.levels.empty() && !a.levelFile) {
     for (int n = 1;
          fs::exists(a.assets / "levels" / ("AccidentLevel" + std::to_string(n) + ".json")); ++n) {
       a.levels.push_back(n);
@@ -98,6 +109,20 @@ int SolveOne(const Args& a, int level, const fs::path& row) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
   return s.Proven() ? 0 : 1;
+}
+
+/// Solves a level file alone in this process: prints its row and verdict, writes nothing.
+int SolveFile(const Args& a) {
+  try {
+    const rl::solve::LevelFileAssets assets(*a.levelFile, a.assets);
+    const LevelSolution s = rl::solve::SolveLevel(assets.Path(), assets.kLevel);
+    std::printf("%s\n%s: %s\n", rl::solve::TableRow(s).c_str(), a.levelFile->string().c_str(),
+                s.Proven() ? "proven winnable" : ("not proven: " + s.problem).c_str());
+    return s.Proven() ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "solve-levels: --level-file: %s\n", e.what());
+    return 2;
+  }
 }
 
 /// Puts the rows into the table's file through a temporary file beside it, so a failed write
@@ -171,6 +196,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "solve-levels: %s\n", e.what());
     return 2;
   }
+  if (a.levelFile) return SolveFile(a);
   char tmpl[] = "/tmp/solve-levels-rows-XXXXXX";
   if (mkdtemp(tmpl) == nullptr) return 2;
   const fs::path rows = tmpl;

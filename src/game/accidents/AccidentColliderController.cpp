@@ -10,7 +10,9 @@ RL_DEFINE_BEHAVIOUR(AccidentColliderController)
 
 void AccidentColliderController::Describe(FieldList<AccidentColliderController>& f) {
   f.Field("maxRadius", &AccidentColliderController::maxRadius)
-      .Field("duration", &AccidentColliderController::duration);
+      .Unit(FieldUnit::SceneUnits)
+      .Field("duration", &AccidentColliderController::duration)
+      .Unit(FieldUnit::Seconds);
 }
 
 void AccidentColliderController::OnCreate() {

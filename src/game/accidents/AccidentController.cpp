@@ -17,8 +17,11 @@ RL_DEFINE_BEHAVIOUR(AccidentController)
 
 void AccidentController::Describe(FieldList<AccidentController>& f) {
   f.Field("slowModeTimeScale", &AccidentController::slowModeTimeScale)
+      .Unit(FieldUnit::Ratio)
       .Field("accidentObject", &AccidentController::accidentObject)
+      .Required()
       .Field("moveFrom", &AccidentController::moveFrom)
+      .Required()
       .Field("moveTo", &AccidentController::moveTo)
       .Field("moveToMore", &AccidentController::moveToMore)
       .Field("effect", &AccidentController::effect)

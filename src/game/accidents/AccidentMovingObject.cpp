@@ -8,14 +8,7 @@ namespace rl::game {
 RL_DEFINE_BEHAVIOUR(AccidentMovingObject)
 
 void AccidentMovingObject::Describe(FieldList<AccidentMovingObject>& f) {
-  f.Field("objectPathDuration1", &AccidentMovingObject::objectPathDuration1)
-      .Field("rotation1", &AccidentMovingObject::rotation1)
-      .Field("additionalHeight1", &AccidentMovingObject::additionalHeight1)
-      .Field("effectStage1", &AccidentMovingObject::effectStage1)
-      .Field("objectPathDuration2", &AccidentMovingObject::objectPathDuration2)
-      .Field("rotation2", &AccidentMovingObject::rotation2)
-      .Field("additionalHeight2", &AccidentMovingObject::additionalHeight2)
-      .Field("objectsToHide", &AccidentMovingObject::objectsToHide);
+  DescribeStageFields(f);
 }
 
 void AccidentMovingObject::StartAccident() {

@@ -17,6 +17,26 @@ struct StageLeg {
   float rotationSeconds = 0.0f;
 };
 
+/// Lists the stage fields that both flying accidents read, under the same names: the two legs'
+/// lengths, turns and heights, the stage-1 effect and the objects stage 2 hides.
+template <class T>
+void DescribeStageFields(FieldList<T>& f) {
+  f.Field("objectPathDuration1", &T::objectPathDuration1)
+      .Unit(FieldUnit::Seconds)
+      .Field("rotation1", &T::rotation1)
+      .Unit(FieldUnit::Degrees)
+      .Field("additionalHeight1", &T::additionalHeight1)
+      .Unit(FieldUnit::SceneUnits)
+      .Field("effectStage1", &T::effectStage1)
+      .Field("objectPathDuration2", &T::objectPathDuration2)
+      .Unit(FieldUnit::Seconds)
+      .Field("rotation2", &T::rotation2)
+      .Unit(FieldUnit::Degrees)
+      .Field("additionalHeight2", &T::additionalHeight2)
+      .Unit(FieldUnit::SceneUnits)
+      .Field("objectsToHide", &T::objectsToHide);
+}
+
 /// The stages of an accident object that flies toward a marker: stage 1 when the level starts,
 /// stage 2 from the trigger, the final move when the level is won. A helper over the state its
 /// behaviour keeps (the moving-object accident of the accident-controller family, and the split

@@ -11,16 +11,10 @@ RL_DEFINE_BEHAVIOUR(NewAccidentObject)
 
 void NewAccidentObject::Describe(FieldList<NewAccidentObject>& f) {
   f.Field("moveFrom", &NewAccidentObject::moveFrom)
+      .Required()
       .Field("moveTo", &NewAccidentObject::moveTo)
-      .Field("effect", &NewAccidentObject::effect)
-      .Field("objectPathDuration1", &NewAccidentObject::objectPathDuration1)
-      .Field("rotation1", &NewAccidentObject::rotation1)
-      .Field("additionalHeight1", &NewAccidentObject::additionalHeight1)
-      .Field("effectStage1", &NewAccidentObject::effectStage1)
-      .Field("objectPathDuration2", &NewAccidentObject::objectPathDuration2)
-      .Field("rotation2", &NewAccidentObject::rotation2)
-      .Field("additionalHeight2", &NewAccidentObject::additionalHeight2)
-      .Field("objectsToHide", &NewAccidentObject::objectsToHide);
+      .Field("effect", &NewAccidentObject::effect);
+  DescribeStageFields(f);
 }
 
 void NewAccidentObject::OnCreate() {

@@ -37,8 +37,11 @@ CurvePathController* CurrentPath() {
 void PlayerController::Describe(FieldList<PlayerController>& f) {
   f.Field("trail", &PlayerController::trail)
       .Field("pathDuration", &PlayerController::pathDuration)
+      .Unit(FieldUnit::Seconds)
+      .Above(0)
       .Field("footstepSound", &PlayerController::footstepSound)
       .Field("footstepInterval", &PlayerController::footstepInterval)
+      .Unit(FieldUnit::Seconds)
       .Field("pickUpSound", &PlayerController::pickUpSound)
       .Field("savedSound", &PlayerController::savedSound);
 }

@@ -14,6 +14,7 @@ RL_DEFINE_BEHAVIOUR(LevelCue)
 void LevelCue::Describe(FieldList<LevelCue>& f) {
   f.Field("moment", &LevelCue::moment)
       .Field("delay", &LevelCue::delay)
+      .Unit(FieldUnit::Seconds)
       .Field("actions", &LevelCue::actions);
 }
 

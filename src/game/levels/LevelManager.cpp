@@ -141,6 +141,10 @@ std::optional<std::string> LevelManager::Unplayable(const Template& level) {
   return std::nullopt;
 }
 
+void LevelManager::UseLevelAlone(Resources& resources, AssetText level) {
+  resources.ReplaceFolder("levels", {{kLevelAloneName, std::move(level)}});
+}
+
 bool LevelManager::LoadLevel(int level) {
   previousLevelInstance = currentLevelInstance;
   const std::string name = LevelNamePrefix + std::to_string(level);

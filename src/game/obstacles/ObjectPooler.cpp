@@ -11,6 +11,14 @@
 
 namespace rl {
 
+void FieldTraits<game::ObjectPoolItem>::Write(const game::ObjectPoolItem& value,
+                                              nlohmann::json& out, FieldWriter& writer) {
+  out = nlohmann::json::object();
+  FieldTraits<TemplateRef>::Write(value.objectToPool, out["objectToPool"], writer);
+  out["amountToPool"] = value.amountToPool;
+  out["shouldExpand"] = value.shouldExpand;
+}
+
 void FieldTraits<game::ObjectPoolItem>::Read(const nlohmann::json& value, game::ObjectPoolItem& out,
                                              FieldReader& reader) {
   out = game::ObjectPoolItem{};

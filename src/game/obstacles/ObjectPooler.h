@@ -68,5 +68,6 @@ struct FieldTraits<game::ObjectPoolItem> {
   static void Read(const nlohmann::json& value, game::ObjectPoolItem& out, FieldReader& reader);
   static void Copy(const game::ObjectPoolItem& source, game::ObjectPoolItem& target,
                    const CopyMap& map);
+  static void Write(const game::ObjectPoolItem& value, nlohmann::json& out, FieldWriter& writer);
 };
 }  // namespace rl

@@ -11,7 +11,8 @@ RL_DEFINE_BEHAVIOUR(ObstacleBaseController)
 
 void ObstacleBaseController::Describe(FieldList<ObstacleBaseController>& f) {
   f.Field("explosionForce", &ObstacleBaseController::explosionForce)
-      .Field("explosionRadius", &ObstacleBaseController::explosionRadius);
+      .Field("explosionRadius", &ObstacleBaseController::explosionRadius)
+      .Unit(FieldUnit::SceneUnits);
 }
 
 void ObstacleBaseController::OnCreate() {

@@ -15,12 +15,19 @@ RL_DEFINE_BEHAVIOUR(CurvePathController)
 
 void CurvePathController::Describe(FieldList<CurvePathController>& f) {
   f.Field("point1", &CurvePathController::point1)
+      .Required()
       .Field("point2", &CurvePathController::point2)
+      .Required()
       .Field("point3", &CurvePathController::point3)
+      .Required()
       .Field("lineRenderer", &CurvePathController::lineRenderer)
       .Field("vertexCount", &CurvePathController::vertexCount, kVertexCountRange)
       .Field("speed", &CurvePathController::speed)
-      .Field("maxCurveDistance", &CurvePathController::maxCurveDistance);
+      .Unit(FieldUnit::SceneUnitsPerSecond)
+      .Above(0)
+      .Field("maxCurveDistance", &CurvePathController::maxCurveDistance)
+      .Unit(FieldUnit::SceneUnits)
+      .Above(0);
 }
 
 void CurvePathController::OnFirstFrame() {

@@ -26,7 +26,7 @@ constexpr float kLineUpSeconds = 0.45f;
 }  // namespace
 
 void AllyManager::Describe(FieldList<AllyManager>& f) {
-  f.Field("frameInterval", &AllyManager::frameInterval);
+  f.Field("frameInterval", &AllyManager::frameInterval).Unit(FieldUnit::Frames).AtLeast(1);
 }
 
 void AllyManager::OnCreate() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/people/EnemiesManager.h"
-#include "game/people/EverySecond.h"
+#include "game/people/EverySecondDue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"

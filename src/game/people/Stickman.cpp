@@ -1,6 +1,6 @@
 #include "game/people/Stickman.h"
 
-#include "game/people/EverySecond.h"
+#include "game/people/EverySecondDue.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTraits.h"

@@ -46,6 +46,17 @@ SoundClip Rolling() {
       .Finish("Rolling", 0.3f, true, 0.08f);
 }
 
+SoundClip BlastRise() {
+  // A blast's shock wave closing in: a buzzing saw over a hiss, both pulsing; made to loop, and
+  // raised in level and pitch as the blast grows.
+  return SoundSynth(1.0f)
+      .Tone(Waveform::Saw, {196.0f, 196.0f}, 0.5f, {0.0f, 2.0f, 0.1f}, 0.0f, 5.0f, 0.02f)
+      .Tone(Waveform::Sine, {98.0f, 98.0f}, 0.6f, {0.0f, 2.0f, 0.1f})
+      .Noise(FilterKind::BandPass, {1400.0f, 1400.0f}, 2.0f, 0.3f, {0.0f, 2.0f, 0.1f}, 0.0f, 37)
+      .Tremolo(8.0f, 0.35f)
+      .Finish("BlastRise", 0.35f, true, 0.08f);
+}
+
 SoundClip SlowMotion() {
   // The cut into slow motion: a deep falling whoosh with a sub drop.
   return SoundSynth(1.1f)
@@ -147,6 +158,7 @@ SoundClip Fail() {
 
 void RegisterSoundRecipes() {
   SoundLibrary::AddRecipe("AccidentStart", AccidentStart);
+  SoundLibrary::AddRecipe("BlastRise", BlastRise);
   SoundLibrary::AddRecipe("Click", Click);
   SoundLibrary::AddRecipe("Crash", Crash);
   SoundLibrary::AddRecipe("Explosion", Explosion);

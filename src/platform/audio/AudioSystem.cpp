@@ -147,6 +147,18 @@ void AudioSystem::Crossfade(SoundHandle& handle, std::string_view sound,
   handle = Play(sound, fading);
 }
 
+void AudioSystem::SetLevel(const SoundHandle& handle, float gain, float pitch) {
+  Voice* voice = Find(handle);
+  if (voice == nullptr) return;
+  const float clamped = std::clamp(gain, 0.0f, 1.0f);
+  if (clamped != voice->gain) {
+    voice->gain = clamped;
+    al::alSourcef(voice->source, AL_GAIN, voice->gain * voice->fade);
+  }
+  voice->pitch = std::clamp(pitch, 0.1f, 4.0f);
+  SetPitch(*voice, TimePitch());
+}
+
 bool AudioSystem::IsPlaying(const SoundHandle& handle) const {
   const Voice* voice = Find(handle);
   return voice != nullptr && voice->fadeRate >= 0.0f;

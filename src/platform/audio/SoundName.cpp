@@ -18,4 +18,14 @@ void FieldTraits<SoundName>::Read(const nlohmann::json& value, SoundName& out,
   out.name = name;
 }
 
+void FieldTraits<SoundName>::Write(const SoundName& value, nlohmann::json& out, FieldWriter&) {
+  out = value.name;
+}
+
+void FieldTraits<SoundName>::Describe(FieldDescription& d) {
+  d.kind = FieldKind::Choice;
+  d.choices = {""};
+  for (const std::string& name : SoundLibrary::Names()) d.choices.push_back(name);
+}
+
 }  // namespace rl

@@ -27,6 +27,9 @@ struct FieldTraits<CameraBlendOverride> {
   static void Copy(const CameraBlendOverride& source, CameraBlendOverride& target, const CopyMap&) {
     target = source;
   }
+  static void Write(const CameraBlendOverride& value, nlohmann::json& out, FieldWriter&) {
+    out = {{"from", value.from}, {"to", value.to}, {"seconds", WrittenFloat(value.seconds)}};
+  }
 };
 
 void CameraBrain::Describe(FieldList<CameraBrain>& f) {

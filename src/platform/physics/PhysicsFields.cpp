@@ -51,4 +51,22 @@ void FieldTraits<PositiveVec3>::Read(const nlohmann::json& json, PositiveVec3& o
   out.value = v;
 }
 
+void FieldTraits<PositiveFloat>::Write(const PositiveFloat& v, nlohmann::json& out, FieldWriter&) {
+  out = WrittenFloat(v.value);
+}
+
+void FieldTraits<NonNegativeFloat>::Write(const NonNegativeFloat& v, nlohmann::json& out,
+                                          FieldWriter&) {
+  out = WrittenFloat(v.value);
+}
+
+void FieldTraits<UnitFloat>::Write(const UnitFloat& v, nlohmann::json& out, FieldWriter&) {
+  out = WrittenFloat(v.value);
+}
+
+void FieldTraits<PositiveVec3>::Write(const PositiveVec3& v, nlohmann::json& out,
+                                      FieldWriter& writer) {
+  FieldTraits<Vec3>::Write(v.value, out, writer);
+}
+
 }  // namespace rl

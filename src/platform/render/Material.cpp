@@ -39,6 +39,13 @@ const Color* Material::ShadeColor() const {
   return Find(kShadeColor);
 }
 
+void FieldTraits<Material>::Write(const Material& value, nlohmann::json& out, FieldWriter& writer) {
+  out = nlohmann::json::object();
+  for (const auto& [name, colour] : value.Properties()) {
+    FieldTraits<Color>::Write(colour, out[name], writer);
+  }
+}
+
 void FieldTraits<Material>::Read(const nlohmann::json& value, Material& out, FieldReader& reader) {
   if (!value.is_object()) {
     reader.Fail("expected an object of colour properties, e.g. {\"_Color\": [1, 0, 0]}");

@@ -1,9 +1,7 @@
 #include "platform/tween/TweenRunner.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 // The runner's pool of nodes: ids, allocation, reuse and the compaction of freed nodes. The

@@ -1,11 +1,5 @@
 #include "platform/tween/TweenRunner.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-
 // Playing, pausing, completing and killing tweens, and what the game may ask of a running one.
 
 namespace rl {

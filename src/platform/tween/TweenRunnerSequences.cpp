@@ -1,10 +1,6 @@
 #include "platform/tween/TweenRunner.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
 
 // Sequences: children placed on a sequence's time line, intervals and callbacks.
 

@@ -1,9 +1,7 @@
 #include "platform/tween/TweenRunner.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 // What a tween or sequence is given before it plays: end values, ease, delay, loops, clock,

@@ -1,7 +1,6 @@
 #include "platform/tween/TweenRunner.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 // What a tween does to its target: the start values taken when it starts, and the eased value

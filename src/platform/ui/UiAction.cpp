@@ -108,6 +108,13 @@ void FieldTraits<UiAction>::Read(const nlohmann::json& value, UiAction& out, Fie
   });
 }
 
+void FieldTraits<UiAction>::Write(const UiAction& value, nlohmann::json& out, FieldWriter& writer) {
+  out = {{"type", value.typeName}, {"operation", value.operation}};
+  if (const Behaviour* target = value.target.Get()) {
+    out["target"] = {{"ref", writer.PathOf(*target)}};
+  }
+}
+
 void FieldTraits<UiAction>::Copy(const UiAction& source, UiAction& target, const CopyMap& map) {
   target.typeName = source.typeName;
   target.operation = source.operation;

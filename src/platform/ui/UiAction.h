@@ -54,6 +54,7 @@ template <>
 struct FieldTraits<UiAction> {
   static void Read(const nlohmann::json& value, UiAction& out, FieldReader& reader);
   static void Copy(const UiAction& source, UiAction& target, const CopyMap& map);
+  static void Write(const UiAction& value, nlohmann::json& out, FieldWriter& writer);
 };
 
 }  // namespace rl

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "AccidentFixture.h"
+#include "game/accidents/AccidentColliderController.h"
 #include "game/accidents/AccidentMovingObject.h"
+#include "game/accidents/AccidentStaticBomb.h"
+#include "game/accidents/BlastSphereView.h"
+#include "game/flow/TimeControl.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/platform/audio/Signal.h"
 
 namespace rl::test {
@@ -48,6 +53,56 @@ TEST(AccidentSound, TheMovingSoundFollowsTheObjectAcrossTheScreenAndARestartStop
   f.Frames(15);
   EXPECT_LT(Signal{audio.Mixed()}.RmsDb(reset, reset + 0.25), -80.0)
       << "rolling on after a restart";
+}
+
+// Fixture level 3's bomb goes off at the first touch. Its other sounds are left out, so that what
+// is heard is the blast alone: a loop from where it is, louder and higher as it grows, gone once
+// it is full grown, and gone with a restart in the middle of the growth.
+TEST(AccidentSound, TheGrowingBlastIsHeardRisingAndStopsFullGrownOrWithARestart) {
+  AccidentFixture f;
+  auto& audio = f.t.engine->GetSystem<AudioSystem>(*f.t.engine, AudioOutput::Loopback);
+  ASSERT_EQ(audio.Device().Output(), AudioOutput::Loopback) << audio.Device().Problem();
+  f.GetScene().CreateObject("BlastView").AddComponent<game::BlastSphereView>();
+  f.Load(3);
+  auto* bomb = f.Accident<game::AccidentStaticBomb>();
+  ASSERT_NE(bomb, nullptr);
+  bomb->startSound = {};
+  game::TimeControl::Instance->slowMotionSound = {};
+  game::AccidentColliderController& blast = *bomb->accidentColliderController;
+  blast.duration = 6.0f;  // seconds of game time: windows to listen in
+  const SphereCollider& sphere = *blast.sphereCollider;
+  const auto grown = [&] {
+    return (sphere.Radius() - blast.defaultRadius) / (blast.maxRadius - blast.defaultRadius);
+  };
+
+  f.Start();
+  double early = -1.0, late = -1.0;
+  for (int frame = 0; frame < 2400 && grown() < 1.0f; ++frame) {
+    f.Frames(1);
+    const double now = Signal{audio.Mixed()}.Seconds();
+    if (early < 0.0 && grown() >= 0.2f) early = now;
+    if (late < 0.0 && grown() >= 0.75f) late = now;
+  }
+  ASSERT_GE(grown(), 1.0f) << "the blast never grew full";
+  f.Frames(20);  // past the loop's fade
+  EXPECT_EQ(audio.Playing("BlastRise"), 0) << "heard on after the blast was full grown";
+  const Signal mix{audio.Mixed()};
+  EXPECT_GT(mix.RmsDb(late, late + 0.25) - mix.RmsDb(early, early + 0.25), 4.0)
+      << "no louder as the blast grows";
+  EXPECT_GT(mix.ZeroCrossingsPerSecond(late, late + 0.25),
+            1.3 * mix.ZeroCrossingsPerSecond(early, early + 0.25))
+      << "no higher as the blast grows";
+
+  f.controller->ResetLevel();
+  f.Frames(2);
+  f.Start();
+  for (int frame = 0; frame < 600 && grown() < 0.3f; ++frame) f.Frames(1);
+  EXPECT_EQ(audio.Playing("BlastRise"), 1);
+  f.controller->ResetLevel();
+  f.Frames(30);
+  const double reset = Signal{audio.Mixed()}.Seconds();
+  f.Frames(15);
+  EXPECT_LT(Signal{audio.Mixed()}.RmsDb(reset, reset + 0.25), -80.0) << "heard on after a restart";
 }
 
 }  // namespace
