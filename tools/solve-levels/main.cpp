@@ -1,8 +1,11 @@
 // Proves every level winnable: plays it from input scripts with the game's own engine, records
 // a winning script and an idle one (a tap, then nothing) that loses, prints each level's row of
 // the table (its signature and winning window) and puts the rows into the table. Usage:
-//   solve-levels [-j JOBS] [--assets-dir DIR] [--scripts DIR] [--table FILE] [LEVEL...]
+//   solve-levels [-j JOBS] [--assets-dir DIR] [--scripts DIR] [--table FILE] [--grid] [LEVEL...]
 // Levels are solved in parallel child processes (4 by default); without LEVEL, all of them.
+// --grid prints under each row the grid its signature was read from, one line per bend from the
+// full bend left to the full bend right, one character per release time ('W' won, 'L' lost,
+// '.' not playable), to see which drags and times a layout lets win.
 // Only the solved levels' rows of the table change, and nothing else in its file.
 //   solve-levels --progress LEVEL DIR
 // writes a progress file naming LEVEL into the data folder DIR, to replay a level's scripts:
@@ -44,6 +47,7 @@ struct Args {
   fs::path table = RL_SOURCE_DIR "/docs/levels.md";
   std::vector<int> levels;
   std::optional<fs::path> levelFile;
+  bool grid = false;
 };
 
 /// A whole number from the command line, at least `least`; `what` names it in the error.
@@ -80,6 +84,8 @@ Args Parse(int argc, char** argv) {
       a.table = value();
     } else if (arg == "--level-file") {
       a.levelFile = value();
+    } else if (arg == "--grid") {
+      a.grid = true;
     } else {
       a.levels.push_back(Number(arg, "level", 1));
     }
@@ -106,7 +112,12 @@ int SolveOne(const Args& a, int level, const fs::path& row) {
   }
   const std::string line = rl::solve::TableRow(s);
   std::ofstream(row) << line;
-  std::printf("%s\n", line.c_str());
+  std::string printed = line + "\n";
+  if (a.grid) {
+    for (const std::string& bend : s.grid) printed += "    " + bend + "\n";
+  }
+  // One write, so the rows of levels solved side by side do not interleave.
+  std::fputs(printed.c_str(), stdout);
   std::fflush(stdout);
   return s.Proven() ? 0 : 1;
 }

@@ -35,6 +35,10 @@ void SettingsMenu::RegisterActions() {
 }
 
 void SettingsMenu::OnCreate() {
+  ReadAgain();
+}
+
+void SettingsMenu::ReadAgain() {
   settings_ = SettingsFile::Load(GetEngine());
   Apply();
 }

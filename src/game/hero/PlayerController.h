@@ -46,7 +46,7 @@ class PlayerController : public Behaviour {
 
   /// Puts the hero back at the start of the current level: at the line's point1, not running,
   /// holding nobody, facing along the line, with no trail or dust left behind.
-  virtual void ResetToDefault();
+  void ResetToDefault();
   /// Turns the hero to face the end of the line he is not at.
   void LookAtLineDirection();
   /// Kills the run and ends it where the hero is.

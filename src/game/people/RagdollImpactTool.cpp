@@ -22,8 +22,6 @@ RL_DEFINE_BEHAVIOUR(StairDismount)
 namespace {
 constexpr float kImpactSeconds = 0.15f;  // game seconds of shoving after a click
 constexpr float kImpactSpeed = 2.0f;     // scene units per second added each frame
-/// Every layer but 2, the layer that rays pass through.
-constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 }  // namespace
 
 ScreenRay ScreenPointToRay(const Camera& camera, Vec2 point, Vec2 screenSize) {

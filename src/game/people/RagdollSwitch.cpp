@@ -20,8 +20,6 @@ RL_DEFINE_BEHAVIOUR(RagdollHelper)
 namespace {
 
 constexpr const char* kGetUpFromBack = "GetUpFromBack";
-/// Every layer but 2, the layer that rays pass through.
-constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 
 void CollectParts(SceneObject& object, const HumanoidRig* rig, bool isRoot,
                   std::vector<BodyPart>& parts) {

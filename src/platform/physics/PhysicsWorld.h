@@ -23,6 +23,8 @@ inline constexpr LayerMask kAllLayers = 0xffffffffu;
 inline constexpr LayerMask LayerBit(int layer) {
   return LayerMask{1} << layer;
 }
+/// Every layer but 2, the layer that rays pass through.
+inline constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 
 /// Whether a query sees trigger volumes.
 enum class QueryTriggers { Collide, Ignore };

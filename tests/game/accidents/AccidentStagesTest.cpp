@@ -14,6 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/ExpectNear.h"
 
 namespace rl::test {
 namespace {
@@ -25,12 +26,6 @@ using game::GameEvent;
 
 constexpr int kMain = 0;
 constexpr int kPoint1 = 1;
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 /// Runs frames until the trigger has fired; the number of frames run, or -1.
 int FramesUntilTrigger(AccidentFixture& f, int limit) {

@@ -21,7 +21,7 @@ namespace {
 
 // The game scene's camera rig and one loaded level of the fixture assets.
 struct LevelCameras : ::testing::Test {
-  test::TestEngine t{0.1f, RL_TEST_DATA_DIR};
+  test::TestEngine t{0.1f, RL_TEST_DATA_DIR "/cameras"};
   LevelManager* levels = nullptr;
   CameraBrain* brain = nullptr;
   CheckForCameraBlending* watch = nullptr;

@@ -449,7 +449,7 @@ TEST_F(Enemies, TheAccidentsBlastSphereKillsAPatrollingEnemyAsAMegaStrike) {
 }
 
 TEST(EnemyPoolData, BadRowsNameTheFileTheFieldAndTheProblem) {
-  test::TestEngine t{0.02f, RL_TEST_DATA_DIR};
+  test::TestEngine t{0.02f, RL_TEST_DATA_DIR "/enemies"};
   RegisterGameBehaviours(t.engine->Registry());
   struct Case {
     const char* file;

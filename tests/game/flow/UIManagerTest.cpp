@@ -15,7 +15,7 @@ namespace {
 
 // Frames of 1/8 s keep every sum of frame times exact.
 struct Menus : ::testing::Test {
-  test::TestEngine t{0.125f, RL_TEST_DATA_DIR};
+  test::TestEngine t{0.125f, RL_TEST_DATA_DIR "/menus"};
   UIManager* ui = nullptr;
 
   void SetUp() override {
@@ -113,7 +113,7 @@ TEST_F(Menus, TheLevelLabelReadsLevelAndTheNumber) {
 }
 
 TEST(MenusLifetime, TheInstanceIsClearedWithItsScene) {
-  test::TestEngine t{0.125f, RL_TEST_DATA_DIR};
+  test::TestEngine t{0.125f, RL_TEST_DATA_DIR "/menus"};
   RegisterGameBehaviours(t.engine->Registry());
   t.engine->LoadScene("Menus");
   UIManager::Instance->ShowHomeScreen();

@@ -30,7 +30,7 @@ TEST(SceneLoader, TheGameSceneTakesOverOnlyAfterTheMinimumTime) {
   };
   for (const Case c : {Case{2.0f, 5}, Case{1.0f, 9}}) {
     SCOPED_TRACE(c.timeScale);
-    test::TestEngine t{0.25f, RL_TEST_DATA_DIR};
+    test::TestEngine t{0.25f, RL_TEST_DATA_DIR "/menus"};
     RegisterGameBehaviours(t.engine->Registry());
     t.engine->GetTime().SetTimeScale(c.timeScale);
     t.engine->LoadScene("Boot");

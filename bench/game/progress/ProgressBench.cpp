@@ -1,36 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
-
 #include "game/RegisterGame.h"
-#include "game/levels/LevelManager.h"
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
 #include "platform/core/Engine.h"
+#include "support/BenchEngine.h"
 
 namespace rl {
 namespace {
 
-/// An engine over the game's assets with its own temporary data folder.
-struct BenchEngine {
-  BenchEngine() {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("rescue-line-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    EngineConfig config;
-    config.assetsDir = RL_ASSETS_DIR;
-    config.dataDir = dataDir;
-    engine = std::make_unique<Engine>(std::move(config));
-    game::RegisterGameBehaviours(engine->Registry());
-  }
-  ~BenchEngine() {
-    engine.reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  std::filesystem::path dataDir;
-  std::unique_ptr<Engine> engine;
-};
+using bench::BenchEngine;
 
 void BM_EncodeProgressRecord(benchmark::State& state) {
   game::PlayerData record{132539328000000000, 5, 12};
@@ -68,19 +47,6 @@ void BM_LoadProgressFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(game::SaveSystem::LoadPlayerData(*b.engine));
 }
 BENCHMARK(BM_LoadProgressFile)->Unit(benchmark::kMicrosecond);
-
-/// Replacing the live level by a fresh copy of AccidentLevel1 and ending the frame that removes
-/// the old one.
-void BM_LoadLevelAndFrame(benchmark::State& state) {
-  BenchEngine b;
-  Scene& scene = b.engine->CreateScene("Game");
-  auto& levels = scene.CreateObject("Levels").AddComponent<game::LevelManager>();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(levels.LoadLevel(1));
-    b.engine->RunFrame();
-  }
-}
-BENCHMARK(BM_LoadLevelAndFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rl

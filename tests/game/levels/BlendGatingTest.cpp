@@ -23,7 +23,7 @@ namespace {
 TEST(BlendGating, TheControllerGatesLineJoystickAndSwipesByTheBlendAndTheLiveCamerasName) {
   // The shipped rig and its blend watch; the joystick on a canvas, as the overlay has it.
   test::GameSceneParts parts;
-  parts.levels = RL_TEST_DATA_DIR;
+  parts.levels = RL_TEST_DATA_DIR "/cameras";
   parts.frameSeconds = 0.1f;
   parts.blendSeconds = 0.3f;
   parts.hero = false;

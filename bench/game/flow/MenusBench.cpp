@@ -1,23 +1,20 @@
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "game/RegisterGame.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "support/BenchEngine.h"
 
 namespace rl {
 namespace {
 
-/// The shipped game overlay in a scene of its own, all panels shown, on a 1080 x 1920 screen.
+/// The shipped game overlay in a scene of its own, all panels shown, on a 1080 x 1920 screen. Its
+/// settings menu writes the settings file into the engine's data folder: a temporary one, not
+/// the folder the benchmark runs in.
 struct OverlayScene {
   OverlayScene() {
-    EngineConfig config;
-    config.assetsDir = RL_ASSETS_DIR;
-    engine = std::make_unique<Engine>(std::move(config));
-    game::RegisterGameBehaviours(engine->Registry());
+    Engine* engine = b.engine.get();
     engine->GetSystem<Input>().SetScreenSize(Vec2(1080, 1920));
     Scene& scene = engine->CreateScene("Bench");
     SceneObject& overlay =
@@ -25,7 +22,7 @@ struct OverlayScene {
     for (const auto& child : overlay.Children()) child->SetActive(true);
     ui = &scene.GetSystem<UiSystem>();
   }
-  std::unique_ptr<Engine> engine;
+  bench::BenchEngine b;
   UiSystem* ui = nullptr;
 };
 

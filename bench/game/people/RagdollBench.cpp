@@ -60,4 +60,3 @@ BENCHMARK(BM_FrameOf6BodiesBlendingBack);
 
 }  // namespace
 }  // namespace rl
-BENCHMARK_MAIN();

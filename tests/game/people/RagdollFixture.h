@@ -45,7 +45,11 @@ class PoseProbe final : public Behaviour {
 };
 
 /// The shipped humanoid rig standing on a ground slab whose top is at `groundTop` (none when
-/// `withGround` is false), stepped with frames of 0.02 s.
+/// `withGround` is false), stepped with frames of 0.02 s. Not a game scene (tests/support/
+/// GameScene.h): the ragdoll switch, the impact tool and a stick figure act on their own engine
+/// callbacks and need no level, controller, hero or camera rig, whose bodies and resets would
+/// only stand in the way; and a slab above the levels' ground at 0 shows a floor height that a
+/// body takes for granted.
 struct RagdollScene {
   TestEngine t{0.02f};
   Scene* scene = nullptr;
