@@ -11,6 +11,7 @@
   'use strict';
   var lockName = 'rescue-line-data';
   var damagedCopy = /\.damaged-\d+$/;
+  var eventLog = /\.jsonl$/;  // the analytics and social reports: only ever appended to
   var storage = {
     held: false,  // this tab may write to the storage, and its folder holds what was stored
     dir: null,
@@ -90,10 +91,21 @@
     }
   }
 
+  // The lines this tab appended to an event log (a file the game only appends to) since it read
+  // or stored it: all of it when the file is not the one it read.
+  function appendedLines(path) {
+    var was = storage.known[path];
+    var local = FS.readFile(path);
+    if (was && was.node === FS.lookupPath(path).node && local.length >= was.size) return local.subarray(was.size);
+    return local;
+  }
+
   // Reads every stored entry into the folder. An entry that cannot be made a file is kept: the
   // tab that may write moves it aside to "<name>.damaged-N" (so the game starts afresh beside
-  // it, as the desktop does with a damaged file); any other tab leaves it where it is.
-  function read(mayWrite, done) {
+  // it, as the desktop does with a damaged file); any other tab leaves it where it is. A tab that
+  // takes the storage over (`takeover`) keeps the events it logged while it waited: they go after
+  // the stored ones, to be stored with the next write.
+  function read(mayWrite, done, takeover) {
     database(function (error, db) {
       if (error) return done(error);
       var stored = {};
@@ -126,10 +138,20 @@
             if (FS.isDir(entry.mode)) {
               FS.mkdirTree(path, entry.mode);
             } else {
+              var logged = takeover && eventLog.test(path) && FS.analyzePath(path).exists && changed(path)
+                ? appendedLines(path) : null;
               FS.writeFile(path, bytesOf(entry));
               var time = new Date(entry.timestamp).getTime();
               if (!isNaN(time)) FS.utime(path, time, time);
               storage.known[path] = signature(path);
+              if (logged && logged.length) {
+                var joined = new Uint8Array(bytesOf(entry).length + logged.length);
+                joined.set(bytesOf(entry));
+                joined.set(logged, bytesOf(entry).length);
+                FS.writeFile(path, joined);
+                // Changed, so the next write stores it; what follows the stored part is this tab's.
+                storage.known[path] = { node: FS.lookupPath(path).node, time: NaN, size: bytesOf(entry).length };
+              }
             }
           });
         } catch (e) {
@@ -175,9 +197,16 @@
   }
 
   // Stores the files this tab changed since it read or stored them; only the tab holding the
-  // lock does.
+  // lock does, once it has made sure it still holds it.
   function write(done) {
     if (!storage.held) return done(null);
+    stillHeld(function (held) {
+      if (held) writeChanged(done);
+      else done(null);
+    });
+  }
+
+  function writeChanged(done) {
     var paths;
     try {
       paths = localPaths().filter(changed);
@@ -228,9 +257,14 @@
     });
   };
 
+  // Whether this tab still holds the lock, asked before each write: `held(true)` or
+  // `held(false)`. A Web Lock is held for as long as the tab lives; the lease below is checked.
+  var stillHeld = function (held) { held(true); };
+
   // Asks for the lock between the site's tabs. `answer(true)` once this tab holds it, or
-  // `answer(false)` when another tab does, and then `later()` once that tab has let it go.
-  function takeLock(answer, later) {
+  // `answer(false)` when another tab does, and then `later()` once that tab has let it go;
+  // `lost()` when a lease this tab held ran out and another tab took it.
+  function takeLock(answer, later, lost) {
     var forever = function () { return new Promise(function () {}); };
     if (navigator.locks && navigator.locks.request) {
       navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
@@ -246,40 +280,101 @@
       });
       return;
     }
-    leaseLock(answer, later);
+    leaseLock(answer, later, lost);
   }
 
   // Where the Web Locks API is missing (a page served over plain http to another device), the
-  // tabs agree over a BroadcastChannel: a tab asks who holds the lock and takes it when no tab
-  // answers within a moment; the holder answers as long as it lives, and the others ask again
-  // every two seconds. A browser with neither has one tab's worth of storage to share.
-  function leaseLock(answer, later) {
-    if (typeof BroadcastChannel === 'undefined') return answer(true);
-    var channel = new BroadcastChannel(lockName);
-    var holding = false;
-    var answered = false;
-    var first = true;
-    var ask = function () {
-      answered = false;
-      channel.postMessage('who holds it?');
-      setTimeout(function () {
-        if (holding) return;
-        if (!answered) {
-          holding = true;
-          channel.postMessage('taken');
-          first ? answer(true) : later();
-        } else if (first) {
-          answer(false);
-        }
-        first = false;
-        if (!holding) setTimeout(ask, 2000);  // the holder may have gone without a word
-      }, 400);
-    };
-    channel.onmessage = function (event) {
-      if (event.data === 'who holds it?' && holding) channel.postMessage('held');
-      if (event.data === 'held' || event.data === 'taken') answered = true;
-    };
-    ask();
+  // tabs share a lease kept in IndexedDB: a record naming the tab that holds it and until when.
+  // Taking or renewing it is one read-and-write transaction, which the browser runs one at a
+  // time for all the site's tabs, so two tabs opened at the same moment cannot both take it. The
+  // holder renews it every second and before each write; a waiting tab asks as often, and takes
+  // a lease that is free or has run out. A holder that stopped renewing (frozen, or throttled in
+  // the background) while another tab took its lease learns so at its next renewal, before it
+  // writes anything. A browser without IndexedDB has no storage to share either.
+  var leaseMs = 5000;
+  var renewMs = 1000;
+  var tabId = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
+
+  function leaseDatabase(done) {
+    var open;
+    try {
+      open = indexedDB.open(lockName + '-lease', 1);
+    } catch (e) {
+      return done(e);
+    }
+    open.onupgradeneeded = function () { open.result.createObjectStore('lease'); };
+    open.onsuccess = function () { done(null, open.result); };
+    open.onerror = function () { done(open.error || new Error('the lease cannot be opened')); };
+  }
+
+  // Takes the lease, or renews it when it is this tab's: `done(error, held)`.
+  function claimLease(db, done) {
+    var held = false;
+    var transaction;
+    try {
+      transaction = db.transaction(['lease'], 'readwrite');
+      var leases = transaction.objectStore('lease');
+      var got = leases.get(lockName);
+      got.onsuccess = function () {
+        var now = Date.now();
+        var lease = got.result;
+        if (lease && lease.owner !== tabId && lease.until > now) return;
+        leases.put({ owner: tabId, until: now + leaseMs }, lockName);
+        held = true;
+      };
+    } catch (e) {
+      return done(e);
+    }
+    transaction.oncomplete = function () { done(null, held); };
+    transaction.onabort = function () { done(transaction.error || new Error('the lease was not renewed')); };
+  }
+
+  function leaseLock(answer, later, lost) {
+    if (typeof indexedDB === 'undefined') return answer(true);
+    leaseDatabase(function (error, db) {
+      if (error) {
+        console.log('rescue-line: the tabs cannot share a lease (' + errorText(error) + '); this tab keeps the progress');
+        return answer(true);
+      }
+      var holding = null;  // not known before the first answer
+      var settle = function (held) {
+        if (holding === held) return;
+        var first = holding === null;
+        holding = held;
+        if (first) answer(held);
+        else if (held) later();
+        else lost();
+      };
+      var round = function () {
+        claimLease(db, function (error, held) {
+          // A renewal that failed changes nothing: the next one decides.
+          if (!error) settle(held);
+          else if (holding === null) settle(false);
+          setTimeout(round, renewMs);
+        });
+      };
+      stillHeld = function (done) {
+        claimLease(db, function (error, held) {
+          if (error || !held) {
+            if (!error) settle(false);
+            return done(false);
+          }
+          done(true);
+        });
+      };
+      // A tab that closes lets the lease go at once, where the browser lets it finish.
+      window.addEventListener('pagehide', function () {
+        if (!holding) return;
+        try {
+          var leases = db.transaction(['lease'], 'readwrite').objectStore('lease');
+          var got = leases.get(lockName);
+          got.onsuccess = function () {
+            if (got.result && got.result.owner === tabId) leases.delete(lockName);
+          };
+        } catch (e) { /* the lease runs out by itself */ }
+      });
+      round();
+    });
   }
 
   // Asks the browser to keep the storage under pressure (it may evict a site's storage
@@ -332,7 +427,10 @@
         }
         storage.held = true;
         console.log('The other tab has closed; this tab keeps the progress');
-      });
+      }, true);
+    }, function () {
+      storage.held = false;
+      console.log('Another tab of the game took the progress over; this tab plays without saving');
     });
   };
 })();

@@ -3,20 +3,25 @@
 // when hidden, wins level 1 from its recorded script while a second tab, which saves nothing and
 // says so, waits to take the progress over, keeps the progress across a reload, starts from
 // nothing once the storage is cleared, starts again once a lost WebGL context is back, and plays
-// offline from its service worker once the server is gone; a desktop mouse drag starts a level
-// too. A damaged stored record is kept aside, and a storage that cannot be read starts no game. The page's render-scale rules run on figures of the test's own, and slow frames
-// lower the scale the page picked. Every wait is for the game's own signals (log lines, its
+// offline from its service worker once the server is gone, and a next build's worker waits for
+// the next load; a desktop mouse drag starts a level too. A damaged stored record is kept aside,
+// and a storage that cannot be read starts no game. The page's loading screen and the boot
+// scene's are pictured on either side of the hand-over and measured alike. Without Web Locks,
+// two tabs opened at once get one writer, and a frozen holder loses the lease to the other tab,
+// which keeps the events it logged while it waited. The page's render-scale rules run on figures
+// of the test's own, and slow frames lower the scale the page picked. Every wait is for the game's own signals (log lines, its
 // frame counter), with a deadline; a failure says what was awaited and shows the page's last log
 // lines.
 //   node web/test/browser.mjs [site dir, default build/web/site]
 // Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
 // the desktop executable, also the native frame time on the same script, for the ratio.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { renderScalePatterns, renderScaleStarts } from './render-scale-cases.mjs';
 
@@ -35,10 +40,11 @@ const slow = Number(process.env.SLOW ?? 1) || 1;
 const nativeGame = process.env.RL_NATIVE_GAME;
 const seconds = (s) => s * 1000 * slow;
 
-/// Our own server as a separate process, so the offline check can stop it for real. `sent`
-/// collects what it answered: {path, status, bytes} (the bytes of the body as it travelled).
-async function startServer() {
-  const child = spawn(process.execPath, [join(here, '..', 'server.mjs'), '--root', site, '--port', '0', '--log'], {
+/// Our own server as a separate process, so the offline check can stop it for real: serving
+/// `root` (the build), on `port` (0 takes a free one). `sent` collects what it answered: {path,
+/// status, bytes} (the bytes of the body as it travelled).
+async function startServer({ root = site, port = 0 } = {}) {
+  const child = spawn(process.execPath, [join(here, '..', 'server.mjs'), '--root', root, '--port', String(port), '--log'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const sent = [];
@@ -101,6 +107,81 @@ function keptFiles() {
     return sum + readFileSync(existsSync(packed) ? packed : join(site, f)).length;
   }, 0);
   return { files, bytes };
+}
+
+/// A copy of the build as the next one would be: its page marked, its service worker with a
+/// version of its own, every other file as it was (its time too, so the server's revalidation
+/// answers it unchanged). Returns the folder, to be removed by the caller.
+function nextBuild() {
+  const dir = mkdtempSync(join(tmpdir(), 'rescue-line-next-build-'));
+  cpSync(site, dir, { recursive: true, preserveTimestamps: true });
+  const rewrite = (file, change) => {
+    const path = join(dir, file);
+    const data = Buffer.from(change(readFileSync(path, 'utf8')));
+    writeFileSync(path, data);
+    if (existsSync(`${path}.br`)) writeFileSync(`${path}.br`, brotliCompressSync(data));
+    if (existsSync(`${path}.gz`)) writeFileSync(`${path}.gz`, gzipSync(data));
+  };
+  rewrite('index.html', (page) => page.replace('<head>', '<head>\n<meta name="rl-build" content="next">'));
+  rewrite('sw.js', (worker) => worker.replace(/const version = '([^']*)'/, (_, v) => `const version = '${v}-next'`));
+  return dir;
+}
+
+/// Runs in a page: the loading screen's marks in a PNG picture (base64), as shares of its width
+/// and height: the background's colour near the corners, and the boxes of the title's and the
+/// bar's text's white pixels and of the bar's two colours.
+async function measureLoadingScreen(base64) {
+  const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const draw = canvas.getContext('2d');
+  draw.drawImage(bitmap, 0, 0);
+  const { data, width, height } = draw.getImageData(0, 0, bitmap.width, bitmap.height);
+  const pixel = (x, y) => Array.from(data.subarray((y * width + x) * 4, (y * width + x) * 4 + 3));
+  const near = (p, c, d) => p.every((v, i) => Math.abs(v - c[i]) <= d);
+  const box = (test, top, bottom) => {
+    let found = null;
+    for (let y = Math.floor(top * height); y < bottom * height; y++) {
+      for (let x = 0; x < width; x++) {
+        if (!test(pixel(x, y))) continue;
+        found ??= { left: x, right: x, top: y, bottom: y };
+        found = { left: Math.min(found.left, x), right: Math.max(found.right, x), top: found.top, bottom: y };
+      }
+    }
+    return found && { left: found.left / width, right: (found.right + 1) / width, top: found.top / height, bottom: (found.bottom + 1) / height };
+  };
+  const white = (p) => p.every((v) => v > 200);
+  const bar = (p) => near(p, [0x1b, 0x4f, 0x8a], 40) || near(p, [0xff, 0xd2, 0x3f], 40);
+  return {
+    corners: [[0.05, 0.05], [0.95, 0.05], [0.05, 0.95], [0.95, 0.95]].map(([x, y]) => pixel(Math.floor(x * width), Math.floor(y * height))),
+    title: box(white, 0.25, 0.5),
+    bar: box(bar, 0.5, 0.64),
+    text: box(white, 0.62, 0.8),
+  };
+}
+
+/// What differs between the page's loading screen and the boot scene's, beyond what may: the
+/// text under the bar says another thing, centred on the same place.
+function compareLoadingScreens(page, boot) {
+  const problems = [];
+  const sky = [0x2e, 0x86, 0xde];
+  [page, boot].forEach((screen, n) => screen.corners.forEach((c) => {
+    if (c.some((v, i) => Math.abs(v - sky[i]) > 8)) problems.push(`${n ? 'boot scene' : 'page'}: a corner is ${c}, not the sky blue`);
+  }));
+  const widest = { title: 0, bar: 0, text: 0 };
+  const within = (what, a, b, sides, tolerance) => {
+    if (!a || !b) return problems.push(`no ${what} on the ${a ? 'boot scene' : 'page'}`);
+    for (const side of sides) {
+      const d = Math.abs(a[side] - b[side]);
+      widest[what] = Math.max(widest[what], d);
+      if (d > tolerance) problems.push(`the ${what}'s ${side} moved by ${(d * 100).toFixed(1)} %`);
+    }
+  };
+  within('title', page.title, boot.title, ['left', 'right', 'top', 'bottom'], 0.01);
+  within('bar', page.bar, boot.bar, ['left', 'right', 'top', 'bottom'], 0.006);
+  const centre = (b) => b && { x: (b.left + b.right) / 2, y: (b.top + b.bottom) / 2 };
+  within('text', centre(page.text), centre(boot.text), ['x', 'y'], 0.015);
+  const summary = Object.entries(widest).map(([what, d]) => `${what} within ${(d * 100).toFixed(1)} %`).join(', ');
+  return { problems, summary };
 }
 
 /// The scale in the last "Render scale S (why)" line.
@@ -690,7 +771,50 @@ try {
     await game.waitForLine('Game Loaded');
     await game.waitForText('LEVEL 1');
   });
+
+  // ---- A new build on the same address: its worker waits while the open page plays on with
+  // the files it has, and takes over at the next load.
+  const next = nextBuild();
+  try {
+    server = await startServer({ root: next, port: new URL(server.url).port });
+    const updateAnswer = server.sent.length;
+    const builds = () => game.page.evaluate(async () => ({
+      page: document.querySelector('meta[name="rl-build"]')?.content ?? 'first',
+      fetched: /name="rl-build"/.test(await (await fetch('index.html')).text()) ? 'next' : 'first',
+      caches: (await caches.keys()).filter((n) => n.startsWith('rescue-line-')).length,
+    }));
+    await game.check('a new build\'s worker waits: the open page keeps its files and plays on', async () => {
+      await game.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await game.page.waitForFunction(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration.waiting !== null && registration.installing === null;
+      }, null, { timeout: seconds(60), polling: 200 });
+      const seen = await builds();
+      if (seen.page !== 'first' || seen.fetched !== 'first' || seen.caches !== 2) throw new Error(`the open page sees ${JSON.stringify(seen)}`);
+      await game.waitForFrames((await game.frames()) + 10);
+      return JSON.stringify(seen);
+    });
+    await game.check('reloaded, the page gets the new build, and nothing was fetched twice', async () => {
+      const from = game.lines.length;
+      await game.page.reload();
+      // The page loads once more from the new worker once it has taken over.
+      await game.page.waitForFunction(() => document.querySelector('meta[name="rl-build"]')?.content === 'next', null, { timeout: seconds(60) });
+      await game.waitForLine('Game Loaded', { from });
+      await game.waitForText('LEVEL 1');
+      if (!(await game.frames())) throw new Error('the new build did not start');
+      const seen = await builds();
+      if (seen.fetched !== 'next' || seen.caches !== 1) throw new Error(`the reloaded page sees ${JSON.stringify(seen)}`);
+      const answers = server.sent.slice(updateAnswer).filter((a) => a.path !== '/sw.js');
+      // The browser's HTTP cache may have let go of a file, which then comes whole, but once.
+      const whole = answers.filter((a) => a.status === 200).map((a) => a.path);
+      if (!whole.includes('/') || new Set(whole).size !== whole.length) throw new Error(`sent: ${JSON.stringify(answers)}`);
+      return `${whole.length} files sent whole, once each, the changed page among them; ${answers.length - whole.length} answered unchanged`;
+    });
+  } finally {
+    rmSync(next, { recursive: true, force: true });
+  }
   await game.page.close();
+  await server.stop();
   await context.close();
 
   // ---- A desktop browser: the mouse drags the same swipe.
@@ -791,26 +915,120 @@ try {
   await game.page.close();
   await keeping.close();
 
-  // ---- Without the Web Locks API (a page served over plain http to a phone) the tabs agree
-  // over a BroadcastChannel.
+  // ---- The page's loading screen gives way to the boot scene's, which looks the same but for
+  // the bar's fill and its text: the colours, the title, the bar and the text's place are
+  // measured on a picture of each.
+  const handing = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  game = new GamePage(await handing.newPage(), 'hand-over');
+  await game.check("the page's loading screen and the boot scene's look alike: colours, title, bar and text in place", async () => {
+    await game.page.goto(server.url);
+    await game.page.waitForFunction(() => document.getElementById('status').hidden && window.Module && Module._RescueLineFrameCount && Module._RescueLineFrameCount() > 0, null, { timeout: seconds(60), polling: 'raf' });
+    const after = await game.page.screenshot();
+    const boot = (await game.visibleTexts()).split('\n');
+    if (!boot.includes('RESCUE LINE')) throw new Error(`the boot scene was gone before its picture was taken: ${boot.join(' | ')}`);
+    // The loading screen as it stood once the last byte had come, by the page's own code.
+    await game.page.evaluate(() => {
+      for (const name in sizes) received[name] = sizes[name].size;
+      progress();
+    });
+    const before = await game.page.screenshot();
+    await game.page.evaluate(() => show(''));
+    const measured = await Promise.all([before, after].map((png) => game.page.evaluate(measureLoadingScreen, png.toString('base64'))));
+    const differences = compareLoadingScreens(...measured);
+    if (differences.problems.length) throw new Error(`${differences.problems.join('; ')} (page ${JSON.stringify(measured[0])}, boot scene ${JSON.stringify(measured[1])})`);
+    return differences.summary;
+  });
+  await game.page.close();
+  await handing.close();
+
+  // ---- Without the Web Locks API (a page served over plain http to a phone) the tabs share a
+  // lease in IndexedDB.
   const leased = await browser.newContext(phone);
   await leased.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
-  game = new GamePage(await leased.newPage(), 'first tab without Web Locks');
-  await game.page.goto(server.url);
-  const other = new GamePage(await leased.newPage(), 'second tab without Web Locks');
-  await other.check('without Web Locks, one tab saves; the other says so, and takes over once the first closes', async () => {
-    await game.waitForLine('Game Saved');
-    await other.page.goto(server.url);
-    await other.waitForLine('Another tab of the game keeps the progress; this tab plays without saving');
+  const waiting = 'Another tab of the game keeps the progress; this tab plays without saving';
+  const tabs = [new GamePage(await leased.newPage(), 'first tab without Web Locks'), new GamePage(await leased.newPage(), 'second tab without Web Locks')];
+  let holder;
+  let other;
+  await tabs[0].check('without Web Locks, of two tabs opened at the same moment one saves, and the other says it does not', async () => {
+    await Promise.all(tabs.map((t) => t.page.goto(server.url)));
+    await Promise.all(tabs.map((t) => t.waitForLine('CAN BE LOADED')));
+    const waiters = tabs.filter((t) => t.lines.includes(waiting));
+    if (waiters.length !== 1) throw new Error(`${waiters.length} tabs wait`);
+    [other] = waiters;
+    holder = tabs.find((t) => t !== other);
+    await holder.waitForLine('Game Saved');
     await other.waitForText(notice);
-    if (other.lines.includes('Game Saved')) throw new Error('the second tab saved');
-    await game.page.close();
-    await other.waitForLine('The other tab has closed; this tab keeps the progress', { ms: seconds(30) });
-    const taken = await other.waitForLine('/rescue-line-data: this copy now holds the data folder', { prefix: true });
+    if (other.lines.includes('Game Saved')) throw new Error('the waiting tab saved');
+  });
+  const storedEvents = async (page, name) => {
+    const entry = await page.storedEntry(name);
+    return entry?.contents ? new TextDecoder().decode(Uint8Array.from(entry.contents)).split('\n').filter(Boolean).map((l) => JSON.parse(l).event) : [];
+  };
+  await holder.check('a holder frozen past its lease loses it: the other tab takes the progress over, with the events it logged while it waited', async () => {
+    // The holder's own events are stored before it freezes.
+    await holder.setHidden(true);
+    await holder.waitForStorage();
+    await holder.setHidden(false);
+    await holder.goOn();
+    // Frozen as a phone freezes a background tab: none of its script runs (its debugger holds it).
+    // Held at a moment with no storage transaction of its own open: a browser does not freeze a
+    // tab whose transaction would hold the other tabs' up.
+    await holder.waitForStorage();
+    const freezer = await leased.newCDPSession(holder.page);
+    await freezer.send('Debugger.enable');
+    const frozen = new Promise((ok) => freezer.once('Debugger.paused', ok));
+    await holder.page.evaluate(() => {
+      let open = 0;
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (...args) {
+        const made = transaction.apply(this, args);
+        open++;
+        made.addEventListener('complete', () => open--);
+        made.addEventListener('abort', () => open--);
+        return made;
+      };
+      const freeze = () => {
+        if (open > 0) return requestAnimationFrame(freeze);
+        debugger;  // eslint-disable-line no-debugger
+      };
+      requestAnimationFrame(freeze);
+    });
+    await frozen;
+    const from = other.lines.length;
+    await other.waitForLine('The other tab has closed; this tab keeps the progress', { from, ms: seconds(30) });
+    const taken = await other.waitForLine('/rescue-line-data: this copy now holds the data folder', { from, prefix: true });
     await other.waitForLine('Game Saved', { from: taken });
+    await other.waitForStorage();
     if ((await other.visibleTexts()).split('\n').includes(notice)) throw new Error('the notice stayed');
+    // One "initialize" of the analytics and of the social service from each tab.
+    for (const file of ['analytics.jsonl', 'social.jsonl']) {
+      const starts = (await storedEvents(other, file)).filter((e) => e === 'initialize').length;
+      if (starts !== 2) throw new Error(`${file} holds ${starts} initialize events`);
+    }
+    // Thawed, the holder learns at its next renewal that the lease is gone, says so, and writes
+    // nothing: its hide saves to its own folder only.
+    const back = holder.lines.length;
+    await freezer.send('Debugger.resume');
+    await freezer.send('Debugger.disable');
+    await freezer.detach();
+    await holder.waitForLine('Another tab of the game took the progress over; this tab plays without saving', { from: back, ms: seconds(20) });
+    await holder.waitForText(notice);
+    const record = await other.storedEntry('appdata.save');
+    await holder.setHidden(true);
+    await holder.waitForStorage();
+    await holder.setHidden(false);
+    await holder.waitForLine('/rescue-line-data/appdata.save: game not saved: the progress is kept by another tab of the game', { from: back, ms: seconds(20) });
+    await holder.waitForStorage();
+    if (JSON.stringify(await other.storedEntry('appdata.save')) !== JSON.stringify(record)) throw new Error('the thawed tab wrote its record');
+    await holder.goOn();
   });
   await other.page.close();
+  await holder.check('once the tab that took over closes, the thawed tab takes the progress back', async () => {
+    await holder.waitForLine('The other tab has closed; this tab keeps the progress', { ms: seconds(30) });
+    await holder.waitForLine('/rescue-line-data: this copy now holds the data folder', { prefix: true });
+    await holder.page.waitForFunction((t) => !Module.ccall('RescueLineVisibleTexts', 'string', [], []).split('\n').includes(t), notice, { timeout: seconds(10) });
+  });
+  await holder.page.close();
   await leased.close();
   await game.check('no errors on any page', async () => {
     if (errors.length) throw new Error(errors.join(' | '));

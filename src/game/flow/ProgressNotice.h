@@ -3,15 +3,17 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl::game {
 
 /// Tells the player, on its label, that this copy of the game does not save while another one
 /// holds the data folder: another window on the desktop, another tab in the browser. Every
 /// `retrySeconds` of real time it tries the folder again; once the other copy has quit, this one
-/// takes the progress over (GameController::TakeOverProgress) and the label goes blank. Without
-/// it a second copy would throw every win away with nothing on the screen to say so.
+/// takes the progress over (GameController::TakeOverProgress), reads the settings again (the
+/// other copy may have changed them) and the label goes blank. A browser tab can also lose the
+/// folder to another tab (its lease ran out while it was frozen): the label then shows again.
+/// Without it a second copy would throw every win away with nothing on the screen to say so.
 class ProgressNotice : public Behaviour {
   RL_BEHAVIOUR(ProgressNotice, Behaviour)
  public:
@@ -27,6 +29,7 @@ class ProgressNotice : public Behaviour {
  private:
   void Show(bool shown);
   float sinceTry_ = 0.0f;
+  bool shown_ = false;
 };
 
 }  // namespace rl::game

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Vibration.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -34,6 +35,10 @@ void SettingsMenu::RegisterActions() {
 }
 
 void SettingsMenu::OnCreate() {
+  ReadAgain();
+}
+
+void SettingsMenu::ReadAgain() {
   settings_ = SettingsFile::Load(GetEngine());
   Apply();
 }

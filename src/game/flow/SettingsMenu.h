@@ -2,7 +2,7 @@
 
 #include "game/progress/SettingsFile.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 class Image;
@@ -12,7 +12,8 @@ class Text;
 namespace rl::game {
 
 /// The player's sound and vibration switches in the settings panel: read from the settings file
-/// on creation and applied at once, and written back each time a switch is pressed. It sits on
+/// on creation (and again when this copy takes the data folder over from another) and applied
+/// at once, and written back each time a switch is pressed. It sits on
 /// an object that is always live (the overlay), since the panel itself is mostly hidden.
 class SettingsMenu : public Behaviour {
   RL_BEHAVIOUR(SettingsMenu, Behaviour)
@@ -31,6 +32,9 @@ class SettingsMenu : public Behaviour {
   const PlayerSettings& Settings() const { return settings_; }
   void ToggleSound();
   void ToggleVibration();
+  /// Reads the settings file again and applies it: another copy of the game may have changed it
+  /// while this one waited for the data folder.
+  void ReadAgain();
 
   void OnCreate() override;
 

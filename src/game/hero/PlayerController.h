@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/common/PlayerPosition.h"
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 
@@ -24,8 +25,7 @@ namespace rl::game {
 class PlayerController : public Behaviour {
   RL_BEHAVIOUR(PlayerController, Behaviour)
  public:
-  /// An end of the rescue line.
-  enum class PlayerPosition : std::int32_t { Point1 = 0, Point3 = 1 };
+  using PlayerPosition = game::PlayerPosition;
 
   static void Describe(FieldList<PlayerController>& f);
 

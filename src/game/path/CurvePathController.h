@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "game/hero/PlayerController.h"
+#include "game/common/PlayerPosition.h"
 #include "game/input/SwipeManager.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 class LineRenderer;
@@ -54,7 +54,7 @@ class CurvePathController : public Behaviour {
   void ActivateLine();
   void DeactivateLine();
   /// A rightward drag pushes the handle to the right of the hero's end of the line.
-  void ChangeDirectionVector(PlayerController::PlayerPosition playerPosition);
+  void ChangeDirectionVector(PlayerPosition playerPosition);
   /// The list itself, valid within this frame.
   std::vector<Vec3>& GetPointListSnapshot() { return pointList; }
 

@@ -16,6 +16,10 @@ DataFolderLock::~DataFolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the folder releases the lock
 }
 
+bool DataFolderLock::Held() const {
+  return held_;
+}
+
 bool DataFolderLock::TryTake() {
   if (!held_) Take();
   return held_;

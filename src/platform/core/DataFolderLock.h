@@ -20,12 +20,14 @@ class DataFolderLock {
 
   /// False only when another process (or another lock in this one, or another tab) holds the
   /// folder. A folder whose file system cannot lock counts as held: nothing could tell two
-  /// copies apart there, and refusing every save would lose more than it protects.
-  bool Held() const { return held_; }
+  /// copies apart there, and refusing every save would lose more than it protects. In the
+  /// browser a tab whose lease ran out has lost it, from that moment on.
+  bool Held() const;
   /// Tries again, without waiting, while another copy holds the folder; whether it is held now.
   /// The copy that held it may have quit since.
   bool TryTake();
-  /// Why the lock is not held, or a note on why it could not be taken; empty when all went well.
+  /// Why the lock is not held, or a note on why it could not be taken; empty when all went well
+  /// (in the browser, where a tab can lose the lock, always the reason it would not be held).
   const std::string& Problem() const { return problem_; }
   /// Whether the copies that share the folder are the tabs of one browser.
   static bool BetweenBrowserTabs();
@@ -37,7 +39,7 @@ class DataFolderLock {
 #ifndef __EMSCRIPTEN__
   int fd_ = -1;  ///< the open folder, whose closing releases the lock
 #endif
-  bool held_ = true;
+  mutable bool held_ = true;  ///< the browser's Held() notes a lease lost meanwhile
   std::string problem_;
 };
 

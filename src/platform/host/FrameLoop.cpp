@@ -61,8 +61,15 @@ bool FrameLoop::Tick() {
     // Every held tick: a resume among this tick's events has let the sound go.
     held_ = true;
     HoldSound(true);
+    // Drawn once, and again only when the window lost what it showed: a held game costs no
+    // frames.
+    const bool cover = host_.ShowsHoldCover();
+    const bool lost = host_.TakeFrameLost();
+    if (cover && (!coverShown_ || lost)) DrawHoldCover(size);
+    coverShown_ = cover;
     return true;
   }
+  coverShown_ = false;
   if (held_) {
     held_ = false;
     engine_.ForgetRealTime();
@@ -94,6 +101,14 @@ bool FrameLoop::Tick() {
   }
   host_.Present();
   return !done_;
+}
+
+void FrameLoop::DrawHoldCover(Vec2 size) {
+  renderer_.SetTarget(host_.Framebuffer(), static_cast<int>(size.x), static_cast<int>(size.y));
+  renderer_.SetHoldCover(true);
+  renderer_.Render(engine_.ActiveScene());
+  renderer_.SetHoldCover(false);
+  host_.Present();
 }
 
 void FrameLoop::Finish() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/core/Math.h"
 #include "platform/host/InputScript.h"
 
 namespace rl {
@@ -51,6 +52,8 @@ class FrameLoop {
   /// The sound device held or let go for the host's hold, without telling the game.
   void HoldSound(bool held);
   void WriteScreenshot(const std::filesystem::path& file);
+  /// Shows the game as it stands, under the host's hold cover; no engine frame runs.
+  void DrawHoldCover(Vec2 size);
 
   Engine& engine_;
   Host& host_;
@@ -60,7 +63,8 @@ class FrameLoop {
   InputScript* recording_ = nullptr;
   std::vector<ScriptEvent> events_;
   bool done_ = false;
-  bool held_ = false;  ///< the host held the game at the last tick
+  bool held_ = false;        ///< the host held the game at the last tick
+  bool coverShown_ = false;  ///< the hold cover is on the screen
   double frameSecondsSpent_ = 0.0;
   std::int64_t framesTimed_ = 0;
 };

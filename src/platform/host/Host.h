@@ -37,6 +37,13 @@ class Host {
   /// for the player's touch to go on. The frame loop runs no engine frame meanwhile, holds the
   /// sound, and does not count the held time.
   virtual bool Held() const { return false; }
+  /// While held, the frame loop draws the game's last state again with the "Tap to go on" cover
+  /// over it (HoldCover): a window in view. Hosts that show no frames meanwhile, or that draw a
+  /// cover of their own (the browser page), say no.
+  virtual bool ShowsHoldCover() const { return false; }
+  /// The shown frame was lost since the last call (the window was exposed or resized), so a held
+  /// loop draws it again.
+  virtual bool TakeFrameLost() { return false; }
   /// The GL version and renderer strings, for the log.
   virtual std::string Description() const = 0;
 };

@@ -215,6 +215,10 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
           case SDL_WINDOWEVENT_RESTORED:
             setPaused(false);
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            frameLost_ = true;
+            break;
           case SDL_WINDOWEVENT_CLOSE:
             keepGoing = false;
             break;
@@ -229,6 +233,12 @@ bool WindowHost::PollEvents(std::vector<ScriptEvent>& out) {
   // Held, the loop draws nothing: no need to spin through events.
   if (keepGoing && Held()) sdl::SDL_Delay(20);
   return keepGoing;
+}
+
+bool WindowHost::TakeFrameLost() {
+  const bool lost = frameLost_;
+  frameLost_ = false;
+  return lost;
 }
 
 void WindowHost::Present() {

@@ -11,8 +11,8 @@ struct SDL_Window;
 namespace rl {
 
 struct WindowConfig {
-  int width = 540;   ///< window points; portrait 9:16 by default
-  int height = 960;  ///< window points
+  int width = 540;        ///< window points; portrait 9:16 by default
+  int height = 960;       ///< window points
   std::string title;      ///< the application names its window
   bool allowGles = true;  ///< false goes straight to OpenGL 3.3 core (tests of the fallback)
 };
@@ -21,7 +21,8 @@ struct WindowConfig {
 /// where ES is missing, OpenGL 3.3 core. Mouse, touch and keys become input-script events;
 /// being minimised (or sent to the background) pauses the application and coming back resumes
 /// it; minimised or out of focus, the window holds the game, and back it holds it until the
-/// player's first press, which only lets the game go on; closing the window ends the run.
+/// player's first press, which only lets the game go on. Held and in view, it shows the
+/// "Tap to go on" cover over the game. Closing the window ends the run.
 class WindowHost final : public Host {
  public:
   /// Throws std::runtime_error saying what SDL could not do.
@@ -35,6 +36,9 @@ class WindowHost final : public Host {
   void Present() override;
   RgbaImage Screenshot(Renderer& renderer) override;
   bool Held() const override { return paused_ || !focused_ || waitingForPress_; }
+  /// Minimised (or in the background) there is nothing to draw on.
+  bool ShowsHoldCover() const override { return Held() && !paused_; }
+  bool TakeFrameLost() override;
   std::string Description() const override;
 
  private:
@@ -50,6 +54,7 @@ class WindowHost final : public Host {
   bool focused_ = true;
   bool waitingForPress_ = false;         ///< back from away, until the press that goes on
   bool swallowRelease_ = false;          ///< the release of that press is not the game's either
+  bool frameLost_ = false;               ///< exposed or resized since TakeFrameLost
   std::uint64_t lastPresent_ = 0;        ///< performance-counter ticks
   std::map<std::int64_t, int> fingers_;  ///< SDL finger ids to our small finger numbers
 };

@@ -10,12 +10,14 @@
 
 #include "game/RegisterGame.h"
 #include "game/flow/GameController.h"
+#include "game/flow/SettingsMenu.h"
 #include "game/flow/UIManager.h"
 #include "game/input/FloatingJoystick.h"
 #include "game/input/SwipeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
+#include "platform/input/Vibration.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TestEngine.h"
@@ -176,6 +178,29 @@ TEST(StartUp, ASecondCopySaysItDoesNotSaveThenTakesTheProgressOverOnceTheFirstQu
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}),
             std::vector<char>(stored.begin(), stored.end()));
+}
+
+// The first copy switched sound and vibration off while the second waited: taking the folder
+// over, the second reads the settings again, so a later switch of its own starts from the
+// player's last choice instead of writing its stale one back.
+TEST(StartUp, ATakeoverReadsTheSettingsTheFirstCopyChanged) {
+  TempDir data;
+  auto first = std::make_unique<Engine>(GameScene::Config(data.Path()));
+  GameScene second(data.Path());
+  second.engine.RunFrames(30);
+  auto* menu = second.engine.ActiveScene()->FindObjectOfType<game::SettingsMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Settings(), game::PlayerSettings{});
+  ASSERT_TRUE(game::SettingsFile::Save(*first, game::PlayerSettings{false, false}));
+  first.reset();
+  second.engine.RunFrames(90);
+
+  EXPECT_EQ(menu->Settings(), (game::PlayerSettings{false, false}));
+  if (const auto* vibration = second.engine.FindSystem<Vibration>()) {
+    EXPECT_FALSE(vibration->Enabled());
+  }
+  menu->ToggleSound();
+  EXPECT_EQ(game::SettingsFile::Load(second.engine), (game::PlayerSettings{true, false}));
 }
 
 // Taken over in the middle of a level, the copy does not pull the level from under the player: it

@@ -14,6 +14,7 @@
 #include "platform/render/gl/SceneFrame.h"
 #include "platform/render/gl/ScenePass.h"
 #include "platform/render/gl/UiPass.h"
+#include "platform/ui/HoldCover.h"
 
 namespace rl {
 
@@ -72,7 +73,11 @@ void Renderer::DrawFrame(Scene* scene) {
   std::optional<Vec4> backdrop;
   if (scene) {
     buffer_->Begin();
-    ui_->Stage(*scene, *buffer_, stats_, width_, height_);
+    over_.clear();
+    if (holdCover_) {
+      HoldCover::AppendTo(Vec2(static_cast<float>(width_), static_cast<float>(height_)), over_);
+    }
+    ui_->Stage(*scene, over_, *buffer_, stats_, width_, height_);
     // An interface whose first panel covers the whole target opaquely (the loading screen)
     // hides the scene: the panel becomes the clear colour, which gives the same pixels for a
     // fraction of the cost, and the scene is neither gathered nor drawn.

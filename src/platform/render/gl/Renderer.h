@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/FrameSystem.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rl {
 
@@ -50,6 +52,10 @@ class Renderer final : public FrameSystem {
   /// `scale` within kMinRenderScale..1; 1 for a value that is not a number.
   static float ClampRenderScale(float scale);
 
+  /// The host's "Tap to go on" cover (HoldCover) drawn over the scene's interface in the frames
+  /// that follow, or no more.
+  void SetHoldCover(bool shown) { holdCover_ = shown; }
+
   void OnRender(Scene* scene) override;
   /// Draws `scene` (or a plain background for none) into the target.
   void Render(Scene* scene);
@@ -72,6 +78,8 @@ class Renderer final : public FrameSystem {
   RenderStats stats_;
   float renderScale_ = 1.0f;
   long long framesDrawn_ = 0;
+  bool holdCover_ = false;
+  std::vector<UiDrawItem> over_;  ///< what the host draws over the interface, this frame
 
   // In this order: the interface's pass reads the font before any GL object is made.
   std::unique_ptr<gl::UiPass> ui_;

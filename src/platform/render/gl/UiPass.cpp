@@ -61,13 +61,14 @@ const std::vector<Font::Quad>& UiPass::GlyphsOf(std::size_t slot, const UiDrawIt
   return layout.glyphs;
 }
 
-void UiPass::Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats, int width,
-                   int height) {
+void UiPass::Stage(Scene& scene, std::span<const UiDrawItem> over, FrameVertexBuffer& buffer,
+                   RenderStats& stats, int width, int height) {
   items_.clear();
   quads_.clear();
   first_ = 0;
   tint_ = ScreenTint{};
   if (const UiSystem* ui = scene.FindSystem<UiSystem>()) ui->CollectDrawList(items_);
+  items_.insert(items_.end(), over.begin(), over.end());
   if (items_.empty()) return;
   const auto shape = [&](const Rect& r, const Color& c, float radius) {
     if (r.max.x <= r.min.x || r.max.y <= r.min.y || c.a <= 0.0f) return;

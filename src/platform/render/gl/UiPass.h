@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,13 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  /// Gathers the interface of `scene` (none without a UI system) and adds its quads to `buffer`,
+  /// Gathers the interface of `scene` (none without a UI system), then the items of `over` on
+  /// top of it (the host's own, such as its hold cover), and adds their quads to `buffer`,
   /// before the buffer's upload; `width` x `height`: the target in pixels. Full-screen tints
   /// are not drawn: each quad before one takes it into its colour, and what they leave for the
   /// scene and the clear colour is the frame's Tint.
-  void Stage(Scene& scene, FrameVertexBuffer& buffer, RenderStats& stats, int width, int height);
+  void Stage(Scene& scene, std::span<const UiDrawItem> over, FrameVertexBuffer& buffer,
+             RenderStats& stats, int width, int height);
   /// Draws what Stage gathered from the uploaded `buffer`; `width` x `height`: the target in
   /// pixels, which the interface's rectangles are in.
   void Draw(int width, int height, const FrameVertexBuffer& buffer, RenderStats& stats);

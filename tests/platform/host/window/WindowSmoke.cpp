@@ -1,9 +1,13 @@
 // Opens the real SDL2 window (under Xvfb in the test suite) for a few frames, once with OpenGL
 // ES and once with the OpenGL 3.3 core fallback: the context and
 // the renderer come up, a frame shows the scene, window events become input-script events with
-// y flipped, and a quit ends the loop cleanly.
+// y flipped, a hold shows its cover until the press that goes on, and a quit ends the loop
+// cleanly.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -94,8 +98,35 @@ int OpenWindow(bool allowGles) {
   CHECK(loop.Tick());
 
   // Out of focus the window holds the game (no frame runs) without pausing the application;
-  // back, it holds it until a press, which is not the game's. Minimised, it pauses too.
+  // back, it holds it until a press, which is not the game's. Minimised, it pauses too. Held in
+  // view, the game as it stood shows under the "Tap to go on" cover: the sky dimmed as the page
+  // dims it, white words over the middle of the red box.
   const auto frames = [&] { return t.engine->GetTime().FrameCount(); };
+  int open[3] = {-1, -1, -1};  // the sky's pixel as the game shows it
+  const auto covered = [&] {
+    const RgbaImage shown = host.Screenshot(renderer);
+    const auto at = [&](int x, int y) {
+      return &shown.pixels[(static_cast<std::size_t>(y) * shown.width + x) * 4];
+    };
+    const std::uint8_t* sky = at(shown.width / 2, shown.height / 10);
+    if (open[0] < 0) std::copy(sky, sky + 3, open);
+    const float dim[3] = {20.0f, 40.0f, 70.0f};  // at 0.6
+    bool dimmed = true, clear = true;
+    for (int c = 0; c < 3; ++c) {
+      dimmed = dimmed && std::abs(sky[c] - (0.4f * open[c] + 0.6f * dim[c])) <= 3.0f;
+      clear = clear && sky[c] == open[c];
+    }
+    bool words = false;
+    for (int x = 0; x < shown.width; ++x) {
+      const std::uint8_t* p = at(x, shown.height / 2);
+      words = words || (p[0] > 200 && p[1] > 200 && p[2] > 200);
+    }
+    if (dimmed && words) return 1;
+    if (clear && !words) return 0;
+    std::fprintf(stderr, "window smoke: sky %d %d %d, words %d\n", sky[0], sky[1], sky[2], words);
+    return -1;
+  };
+  CHECK(covered() == 0);
   const auto send = [&](Uint8 windowEvent) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -110,14 +141,18 @@ int OpenWindow(bool allowGles) {
     if (send(away)) return 1;
     CHECK(host.Held() && frames() == before);
     CHECK(t.engine->ApplicationPaused() == minimised);
+    CHECK(host.ShowsHoldCover() == !minimised);
+    if (!minimised) CHECK(covered() == 1);
     if (send(minimised ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_FOCUS_GAINED)) return 1;
     CHECK(!t.engine->ApplicationPaused());
     CHECK(host.Held() && frames() == before);  // back, but waiting for the press
+    CHECK(host.ShowsHoldCover() && covered() == 1);
     const std::size_t recorded = recording.events.size();
     SDL_PushEvent(&press);
     SDL_PushEvent(&release);
     CHECK(loop.Tick());
     CHECK(!host.Held() && frames() == before + 1);
+    CHECK(!host.ShowsHoldCover() && covered() == 0);
     CHECK(!t.engine->GetSystem<Input>().GetMouseButtonDown(0));
     for (std::size_t i = recorded; i < recording.events.size(); ++i) {
       CHECK(recording.events[i].type != ScriptEvent::Type::PointerDown);
