@@ -16,6 +16,7 @@
 // Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
 // the desktop executable, also the native frame time on the same script, for the ratio.
 import { execFileSync, spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -110,8 +111,8 @@ function keptFiles() {
 }
 
 /// A copy of the build as the next one would be: its page marked, its service worker with a
-/// version of its own, every other file as it was (its time too, so the server's revalidation
-/// answers it unchanged). Returns the folder, to be removed by the caller.
+/// version of its own and the page's new hash, every other file as it was (its time too, so the
+/// server's revalidation answers it unchanged). Returns the folder, to be removed by the caller.
 function nextBuild() {
   const dir = mkdtempSync(join(tmpdir(), 'rescue-line-next-build-'));
   cpSync(site, dir, { recursive: true, preserveTimestamps: true });
@@ -122,8 +123,11 @@ function nextBuild() {
     if (existsSync(`${path}.br`)) writeFileSync(`${path}.br`, brotliCompressSync(data));
     if (existsSync(`${path}.gz`)) writeFileSync(`${path}.gz`, gzipSync(data));
   };
+  const hashOf = (file) => createHash('sha256').update(readFileSync(join(dir, file))).digest('hex').slice(0, 16);
+  const pageHash = hashOf('index.html');
   rewrite('index.html', (page) => page.replace('<head>', '<head>\n<meta name="rl-build" content="next">'));
-  rewrite('sw.js', (worker) => worker.replace(/const version = '([^']*)'/, (_, v) => `const version = '${v}-next'`));
+  rewrite('sw.js', (worker) => worker.replace(/const version = '([^']*)'/, (_, v) => `const version = '${v}-next'`)
+    .replaceAll(`"${pageHash}"`, `"${hashOf('index.html')}"`));
   return dir;
 }
 
@@ -805,10 +809,11 @@ try {
       const seen = await builds();
       if (seen.fetched !== 'next' || seen.caches !== 1) throw new Error(`the reloaded page sees ${JSON.stringify(seen)}`);
       const answers = server.sent.slice(updateAnswer).filter((a) => a.path !== '/sw.js');
-      // The browser's HTTP cache may have let go of a file, which then comes whole, but once.
-      const whole = answers.filter((a) => a.status === 200).map((a) => a.path);
-      if (!whole.includes('/') || new Set(whole).size !== whole.length) throw new Error(`sent: ${JSON.stringify(answers)}`);
-      return `${whole.length} files sent whole, once each, the changed page among them; ${answers.length - whole.length} answered unchanged`;
+      // Only the changed page travels (under both its names); the worker copies the rest from the
+      // copy it replaces.
+      const asked = answers.map((a) => `${a.path} ${a.status}`).sort();
+      if (JSON.stringify(asked) !== JSON.stringify(['/ 200', '/index.html 200'])) throw new Error(`sent: ${JSON.stringify(answers)}`);
+      return asked.join(', ');
     });
   } finally {
     rmSync(next, { recursive: true, force: true });
