@@ -3,28 +3,76 @@
 // replaces the old offline copy, and with each file's own hash, so it copies the unchanged ones
 // from that copy), writes the download sizes into the page for its loading bar,
 // and leaves a brotli and a gzip copy beside each file that compresses. Run by the build after
-// linking.
-//   node web/finish-build.mjs BUILD_DIR
+// linking. With --editor it finishes the level editor's page instead (edit.html, its program and
+// the scripts of web/editor/), which the service worker does not keep: the game's first visit
+// fetches none of it.
+//   node web/finish-build.mjs [--editor] BUILD_DIR
 import { createHash } from 'node:crypto';
-import { copyFileSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const out = process.argv[2];
+const editor = process.argv[2] === '--editor';
+const out = process.argv[editor ? 3 : 2];
 if (!out) {
-  console.error('usage: node web/finish-build.mjs BUILD_DIR');
+  console.error('usage: node web/finish-build.mjs [--editor] BUILD_DIR');
   process.exit(2);
+}
+
+/// Writes the brotli and gzip copies beside each of `files` (relative to the site); returns the
+/// bytes plain and as brotli.
+function compress(files) {
+  let plain = 0;
+  let brotli = 0;
+  for (const file of files) {
+    const path = join(out, file);
+    const data = readFileSync(path);
+    const copies = [
+      ['.br', brotliOf(data)],
+      ['.gz', gzipSync(data, { level: 9 })],
+    ];
+    plain += data.length;
+    brotli += data.length;
+    for (const [suffix, packed] of copies) {
+      // A copy that saves nothing is not worth a second request path.
+      if (packed.length < data.length) {
+        writeFileSync(path + suffix, packed);
+        if (suffix === '.br') brotli += packed.length - data.length;
+      } else {
+        rmSync(path + suffix, { force: true });
+      }
+    }
+  }
+  return { plain, brotli };
+}
+
+/// The brotli copy of `data`, as the server sends it to a browser that takes brotli.
+function brotliOf(data) {
+  return brotliCompressSync(data, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: data.length },
+  });
+}
+
+if (editor) {
+  mkdirSync(join(out, 'editor'), { recursive: true });
+  const scripts = readdirSync(join(here, 'editor')).filter((f) => f.endsWith('.js') || f.endsWith('.json'));
+  for (const file of scripts) copyFileSync(join(here, 'editor', file), join(out, 'editor', file));
+  // Both programs pack the same assets folder the same way: the editor's page fetches the game's
+  // index.data (edit.html's locateFile), which a browser that has run the game holds already.
+  if (!readFileSync(join(out, 'edit.data')).equals(readFileSync(join(out, 'index.data')))) {
+    console.error(`finish-build: ${join(out, 'edit.data')} differs from index.data; both pack the assets folder`);
+    process.exit(1);
+  }
+  for (const suffix of ['', '.br', '.gz']) rmSync(join(out, `edit.data${suffix}`), { force: true });
+  const { plain, brotli } = compress(['edit.html', 'edit.js', 'edit.wasm', ...scripts.map((f) => `editor/${f}`)]);
+  console.log(`finish-build: the editor, ${(plain / 1e6).toFixed(2)} MB of files, ${(brotli / 1e6).toFixed(2)} MB as brotli`);
+  process.exit(0);
 }
 
 const icons = ['icon.svg', 'icon-192.png', 'icon-512.png', 'apple-touch-icon.png'];
 for (const file of ['render-scale.js', 'manifest.webmanifest', ...icons]) copyFileSync(join(here, file), join(out, file));
-
-/// The brotli copy of `data`, as the server sends it to a browser that takes brotli.
-const brotliOf = (data) => brotliCompressSync(data, {
-  params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: data.length },
-});
 
 // What the page downloads before the game can start: the loading bar counts these, at the size
 // each travels (its brotli copy).
@@ -57,25 +105,5 @@ const worker = readFileSync(join(here, 'sw.js'), 'utf8')
   .replace('RL_KEPT_HASHES', JSON.stringify(hashes));
 writeFileSync(join(out, 'sw.js'), worker);
 
-let plain = 0;
-let brotli = 0;
-for (const file of [...kept, 'sw.js']) {
-  const path = join(out, file);
-  const data = readFileSync(path);
-  const copies = [
-    ['.br', brotliOf(data)],
-    ['.gz', gzipSync(data, { level: 9 })],
-  ];
-  plain += data.length;
-  brotli += data.length;
-  for (const [suffix, packed] of copies) {
-    // A copy that saves nothing is not worth a second request path.
-    if (packed.length < data.length) {
-      writeFileSync(path + suffix, packed);
-      if (suffix === '.br') brotli += packed.length - data.length;
-    } else {
-      rmSync(path + suffix, { force: true });
-    }
-  }
-}
+const { plain, brotli } = compress([...kept, 'sw.js']);
 console.log(`finish-build: ${(plain / 1e6).toFixed(2)} MB of files, ${(brotli / 1e6).toFixed(2)} MB as brotli`);

@@ -30,6 +30,10 @@ RunResult RunGame(const Options& options, const RunHooks& hooks = {});
 
 /// Checks the assets (--assets-dir, else the game's own), prints every problem to `out` and
 /// returns the exit code: 0 when there is none, 1 otherwise.
+/// With a check file, only that level.
 int CheckAssets(const Options& options, std::FILE* out);
+
+/// Prints the game's types, their fields and the prefabs as JSON (`DescribeGameFields`) to `out`.
+int DescribeFields(const Options& options, std::FILE* out);
 
 }  // namespace rl::app

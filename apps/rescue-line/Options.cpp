@@ -62,9 +62,14 @@ const char* UsageText() {
          "  --data-dir DIR         folder for the progress file and the log file\n"
          "  --assets-dir DIR       folder the game's assets are read from\n"
          "  --scene NAME           start in this scene instead of the boot scene\n"
-         "  --check-assets         check every scene, prefab and level (of --assets-dir) for\n"
-         "                         what the game needs of them, print each problem, and exit\n"
-         "                         with 1 if there is any\n";
+         "  --level-file FILE      play the level file FILE alone, in place of the assets'\n"
+         "                         levels (on a fresh temporary data folder unless --data-dir\n"
+         "                         is given, so no progress of the player's changes)\n"
+         "  --check-assets [FILE]  check every scene, prefab and level (of --assets-dir) for\n"
+         "                         what the game needs of them, or only the level file FILE,\n"
+         "                         print each problem, and exit with 1 if there is any\n"
+         "  --describe-fields      print every behaviour type with its fields (kind, unit,\n"
+         "                         range, whether it must be set) and the prefabs, as JSON\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -81,6 +86,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.headless = true;
     } else if (arg == "--check-assets") {
       options.checkAssets = true;
+      if (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.checkFile = value();
+    } else if (arg == "--describe-fields") {
+      options.describeFields = true;
+    } else if (arg == "--level-file") {
+      options.levelFile = value();
+      if (options.levelFile->empty()) throw std::invalid_argument("--level-file: needs a file");
     } else if (arg == "--data-dir") {
       options.dataDir = value();
     } else if (arg == "--assets-dir") {
@@ -144,6 +155,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.audioOut && !options.headless) {
     throw std::invalid_argument("--audio-out: only with --headless (a window plays its sound)");
+  }
+  if (options.levelFile && options.scene) {
+    throw std::invalid_argument("--level-file: plays the game's scenes; not with --scene");
   }
   if (options.replay && options.record && *options.replay == *options.record) {
     throw std::invalid_argument("--record: would overwrite the script given to --replay");

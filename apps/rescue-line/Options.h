@@ -12,6 +12,12 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool checkAssets = false;  ///< check the assets instead of playing
+  /// With checkAssets: check this one level file (from anywhere) instead of the whole folder.
+  std::optional<std::filesystem::path> checkFile;
+  /// Print the registry's types, fields and prefabs as JSON instead of playing.
+  bool describeFields = false;
+  /// Play this level file (from anywhere) alone, in place of the assets' levels.
+  std::optional<std::filesystem::path> levelFile;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   int width = 540;   ///< pixels (headless) or window points

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.checkAssets) return rl::app::CheckAssets(options, stdout);
+  if (options.describeFields) return rl::app::DescribeFields(options, stdout);
   const rl::app::RunResult result = rl::app::RunGame(options);
   if (result.exitCode != 0) std::fprintf(stderr, "rescue-line: %s\n", result.error.c_str());
   return result.exitCode;

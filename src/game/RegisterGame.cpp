@@ -9,6 +9,7 @@
 #include "game/path/RegisterPath.h"
 #include "game/people/RegisterPeople.h"
 #include "game/progress/RegisterProgress.h"
+#include "game/sounds/SoundRecipes.h"
 #include "platform/animation/RegisterAnimation.h"
 #include "platform/audio/RegisterAudio.h"
 #include "platform/audio/SoundSource.h"
@@ -21,6 +22,8 @@
 namespace rl::game {
 
 void RegisterGameBehaviours(BehaviourRegistry& registry) {
+  // Sound fields are checked against the recipes as their files are read.
+  RegisterSoundRecipes();
   RegisterUiBehaviours(registry);
   RegisterCameraBehaviours(registry);
   RegisterRenderBehaviours(registry);

@@ -38,6 +38,9 @@ struct GameSceneParts {
   bool bareCamera = false;
   /// The swipe tracker and the joystick signal on an "Input" object, wired to the controller.
   bool input = true;
+  /// The shipped overlay (panels, prompts, level label, settings button) with its own swipe
+  /// tracker and joystick wired to the controller, in place of the "Input" object.
+  bool overlay = false;
   /// The shipped hero prefab, named "Hero"; false: no hero at all.
   bool hero = true;
   /// Builds a stand-in hero on an empty object "Hero" instead of the shipped one.
@@ -58,7 +61,11 @@ struct GameScene {
     if (parts.beforeScene) parts.beforeScene(t);
     log.emplace(t.engine->GetLog());
     Scene& scene = t.NewScene("Game");
-    if (parts.input) {
+    if (parts.overlay) {
+      SceneObject& overlay = Prefab("prefabs/ui/GameOverlay", Vec3(0.0f));
+      swipe = overlay.GetComponent<game::SwipeManager>();
+      joystick = overlay.FindChild("Joystick")->GetComponent<game::FloatingJoystick>();
+    } else if (parts.input) {
       SceneObject& input = scene.CreateObject("Input");
       swipe = &input.AddComponent<game::SwipeManager>();
       joystick = &input.AddComponent<game::FloatingJoystick>();

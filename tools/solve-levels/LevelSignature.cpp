@@ -89,6 +89,19 @@ RunSignature SignatureOf(const OutcomeGrid& grid) {
   return s;
 }
 
+std::vector<std::string> GridPicture(const OutcomeGrid& grid) {
+  const std::size_t steps = grid.releaseShare.size();
+  std::vector<std::string> lines(2 * std::size_t(grid.shares), std::string(steps, '.'));
+  for (const GridCell& c : grid.cells) {
+    if (c.share == 0 || std::abs(c.share) > grid.shares || c.release < 0 ||
+        std::size_t(c.release) >= steps)
+      continue;
+    const int row = c.share < 0 ? c.share + grid.shares : c.share + grid.shares - 1;
+    lines[std::size_t(row)][std::size_t(c.release)] = c.won ? 'W' : 'L';
+  }
+  return lines;
+}
+
 std::string WayName(Way way) {
   switch (way) {
     case Way::Left:

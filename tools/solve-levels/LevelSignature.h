@@ -39,6 +39,11 @@ struct RunSignature {
 
 RunSignature SignatureOf(const OutcomeGrid& grid);
 
+/// The grid as a designer reads it: one line per bend, from the full bend to the left down to
+/// the full bend to the right, one character per release step: 'W' won, 'L' lost, '.' not
+/// playable (the drag could not be done by then).
+std::vector<std::string> GridPicture(const OutcomeGrid& grid);
+
 /// What a level asks: one run, or a return trip whose second run is read from the grid after
 /// the best first run.
 struct LevelSignature {

@@ -211,6 +211,7 @@ LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
   s.tried = int(grid.points.size());
   s.won = grid.Won();
   s.signature.decisive = SignatureOf(grid.outcomes);
+  s.grid = GridPicture(grid.outcomes);
 
   std::vector<std::pair<std::vector<Run>, int>> candidates;  // runs, winning neighbours
   for (const GridPoint& p : grid.points) {
@@ -241,6 +242,7 @@ LevelSolution SolveLevel(const std::filesystem::path& assetsDir, int level) {
         s.won = bestWon;
         s.secondDecisionSeconds = double(back.hit - back.bendable) / kFps;
         s.signature = LevelSignature{2, SignatureOf(second.outcomes), WayOf(firstRun.run)};
+        s.grid = GridPicture(second.outcomes);
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "LevelSignature.h"
 #include "platform/host/InputScript.h"
@@ -22,6 +23,8 @@ struct LevelSolution {
   /// In a return trip, from the line becoming bendable again to the hit after the first run.
   double secondDecisionSeconds = 0;
   LevelSignature signature;
+  /// The grid the signature was read from, as `GridPicture` draws it.
+  std::vector<std::string> grid;
   float fullBendPixels = 0;  ///< the drag, on a 540 x 960 screen, of the grid's strongest bend
   InputScript win;           ///< a verified winning script
   InputScript idle;          ///< a tap, then nothing: verified to lose

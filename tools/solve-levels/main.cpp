@@ -1,12 +1,18 @@
 // Proves every level winnable: plays it from input scripts with the game's own engine, records
 // a winning script and an idle one (a tap, then nothing) that loses, prints each level's row of
 // the table (its signature and winning window) and puts the rows into the table. Usage:
-//   solve-levels [-j JOBS] [--assets-dir DIR] [--scripts DIR] [--table FILE] [LEVEL...]
+//   solve-levels [-j JOBS] [--assets-dir DIR] [--scripts DIR] [--table FILE] [--grid] [LEVEL...]
 // Levels are solved in parallel child processes (4 by default); without LEVEL, all of them.
+// --grid prints under each row the grid its signature was read from, one line per bend from the
+// full bend left to the full bend right, one character per release time ('W' won, 'L' lost,
+// '.' not playable), to see which drags and times a layout lets win.
 // Only the solved levels' rows of the table change, and nothing else in its file.
 //   solve-levels --progress LEVEL DIR
 // writes a progress file naming LEVEL into the data folder DIR, to replay a level's scripts:
 //   rescue-line --headless --replay tests/levels/AccidentLevelN.win.json --data-dir DIR
+//   solve-levels [--assets-dir DIR] --level-file FILE
+// solves the level file FILE alone (a level from anywhere, checked first) and prints its row and
+// its verdict; neither the table nor any recorded script is touched.
 //   solve-levels --moments LEVEL SCRIPT
 // plays a recorded script and prints on one line the frames a contact sheet shows: when the
 // line becomes bendable (again after a run), each release, and the end with its outcome.
@@ -18,10 +24,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "LevelFileAssets.h"
 #include "LevelSolver.h"
 #include "LevelTable.h"
 #include "LevelTrial.h"
@@ -38,6 +46,8 @@ struct Args {
   fs::path scripts = RL_SOURCE_DIR "/tests/levels";
   fs::path table = RL_SOURCE_DIR "/docs/levels.md";
   std::vector<int> levels;
+  std::optional<fs::path> levelFile;
+  bool grid = false;
 };
 
 /// A whole number from the command line, at least `least`; `what` names it in the error.
@@ -72,11 +82,18 @@ Args Parse(int argc, char** argv) {
       a.scripts = value();
     } else if (arg == "--table") {
       a.table = value();
+    } else if (arg == "--level-file") {
+      a.levelFile = value();
+    } else if (arg == "--grid") {
+      a.grid = true;
     } else {
       a.levels.push_back(Number(arg, "level", 1));
     }
   }
-  if (a.levels.empty()) {
+  if (a.levelFile && !a.levels.empty()) {
+    throw std::invalid_argument("--level-file: solves that file alone; give no LEVEL with it");
+  }
+  if (a.levels.empty() && !a.levelFile) {
     for (int n = 1;
          fs::exists(a.assets / "levels" / ("AccidentLevel" + std::to_string(n) + ".json")); ++n) {
       a.levels.push_back(n);
@@ -95,9 +112,28 @@ int SolveOne(const Args& a, int level, const fs::path& row) {
   }
   const std::string line = rl::solve::TableRow(s);
   std::ofstream(row) << line;
-  std::printf("%s\n", line.c_str());
+  std::string printed = line + "\n";
+  if (a.grid) {
+    for (const std::string& bend : s.grid) printed += "    " + bend + "\n";
+  }
+  // One write, so the rows of levels solved side by side do not interleave.
+  std::fputs(printed.c_str(), stdout);
   std::fflush(stdout);
   return s.Proven() ? 0 : 1;
+}
+
+/// Solves a level file alone in this process: prints its row and verdict, writes nothing.
+int SolveFile(const Args& a) {
+  try {
+    const rl::solve::LevelFileAssets assets(*a.levelFile, a.assets);
+    const LevelSolution s = rl::solve::SolveLevel(assets.Path(), assets.kLevel);
+    std::printf("%s\n%s: %s\n", rl::solve::TableRow(s).c_str(), a.levelFile->string().c_str(),
+                s.Proven() ? "proven winnable" : ("not proven: " + s.problem).c_str());
+    return s.Proven() ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "solve-levels: --level-file: %s\n", e.what());
+    return 2;
+  }
 }
 
 /// Puts the rows into the table's file through a temporary file beside it, so a failed write
@@ -171,6 +207,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "solve-levels: %s\n", e.what());
     return 2;
   }
+  if (a.levelFile) return SolveFile(a);
   char tmpl[] = "/tmp/solve-levels-rows-XXXXXX";
   if (mkdtemp(tmpl) == nullptr) return 2;
   const fs::path rows = tmpl;

@@ -52,4 +52,6 @@ BENCHMARK(BM_FrameWithSixWaitingAllies);
 
 }  // namespace
 }  // namespace rl
+
+// The one main of the folder's benchmarks (RagdollBench.cpp's too).
 BENCHMARK_MAIN();

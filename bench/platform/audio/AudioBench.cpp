@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "game/sounds/SoundRecipes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -11,6 +12,7 @@ namespace rl {
 namespace {
 
 std::unique_ptr<Engine> MakeEngine() {
+  game::RegisterSoundRecipes();
   EngineConfig config;
   config.dataDir = std::filesystem::temp_directory_path();
   return std::make_unique<Engine>(std::move(config));
@@ -18,6 +20,7 @@ std::unique_ptr<Engine> MakeEngine() {
 
 // What the first use of each sound costs: making all of them from their recipes.
 void BM_SynthesiseEverySound(benchmark::State& state) {
+  game::RegisterSoundRecipes();
   for (auto _ : state) {
     SoundLibrary library;
     for (const std::string& name : SoundLibrary::Names())

@@ -1,5 +1,6 @@
 #include "game/accidents/AccidentColliderController.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -9,7 +10,9 @@ RL_DEFINE_BEHAVIOUR(AccidentColliderController)
 
 void AccidentColliderController::Describe(FieldList<AccidentColliderController>& f) {
   f.Field("maxRadius", &AccidentColliderController::maxRadius)
-      .Field("duration", &AccidentColliderController::duration);
+      .Unit(FieldUnit::SceneUnits)
+      .Field("duration", &AccidentColliderController::duration)
+      .Unit(FieldUnit::Seconds);
 }
 
 void AccidentColliderController::OnCreate() {

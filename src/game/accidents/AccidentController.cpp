@@ -6,7 +6,9 @@
 #include "game/levels/CameraController.h"
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl::game {
@@ -15,8 +17,11 @@ RL_DEFINE_BEHAVIOUR(AccidentController)
 
 void AccidentController::Describe(FieldList<AccidentController>& f) {
   f.Field("slowModeTimeScale", &AccidentController::slowModeTimeScale)
+      .Unit(FieldUnit::Ratio)
       .Field("accidentObject", &AccidentController::accidentObject)
+      .Required()
       .Field("moveFrom", &AccidentController::moveFrom)
+      .Required()
       .Field("moveTo", &AccidentController::moveTo)
       .Field("moveToMore", &AccidentController::moveToMore)
       .Field("effect", &AccidentController::effect)
@@ -37,6 +42,30 @@ void AccidentController::OnDestroy() {
   DestroyCopy(GetScene(), mainEffectInstance);
 }
 
+void AccidentController::RunStage(Stage stage) {
+  const Stage before = driven_;
+  driven_ = stage;
+  switch (stage) {
+    case Stage::Reset:
+      ResetPositions();
+      return;
+    case Stage::Start:
+      RL_ASSERT(before == Stage::Reset, "an accident is started again without a reset between");
+      StartAccident();
+      return;
+    case Stage::Near:
+      RL_ASSERT(before == Stage::Start,
+                "an accident's stage 2 comes before its start, after its final move or twice");
+      AccidentNear();
+      return;
+    case Stage::Finished:
+      RL_ASSERT(before == Stage::Start || before == Stage::Near,
+                "an accident's final move comes before its start or twice");
+      AccidentFinished();
+      return;
+  }
+}
+
 void AccidentController::InitObjects() {
   SceneObject* object = accidentObject.Get();
   SceneObject* from = moveFrom.Get();
@@ -54,6 +83,7 @@ void AccidentController::InitObjects() {
 }
 
 void AccidentController::ResetPositions() {
+  driven_ = Stage::Reset;
   started = false;
   StopMovingSound();
   sequence1.Kill();
@@ -145,8 +175,14 @@ void AccidentController::SpawnEffect(Scene& scene, const TemplateRef& effect, co
 }
 
 void AccidentController::SpawnMainEffect(const SceneObject& at) {
-  mainEffectInstance = mainEffectCopy_.Instantiate(GetScene(), effect, at.GetTransform().Position(),
-                                                   Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  SpawnReadyCopy(mainEffectCopy_, GetScene(), effect, at, mainEffectInstance);
+}
+
+void AccidentController::SpawnReadyCopy(CopyReserve& reserve, Scene& scene,
+                                        const TemplateRef& effect, const SceneObject& at,
+                                        Ref<SceneObject>& into) {
+  into = reserve.Instantiate(scene, effect, at.GetTransform().Position(),
+                             Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void AccidentController::DestroyCopy(Scene& scene, Ref<SceneObject>& copy) {

@@ -9,7 +9,7 @@
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/CopyReserve.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/tween/Tween.h"
 
 namespace rl::game {
@@ -48,6 +48,13 @@ class AccidentController : public Behaviour {
   Vec3 accidentObjectStartPos{0.0f};
   Quat accidentObjectStartRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool started = false;
+
+  /// The moments at which the game drives an accident, in the order they may come.
+  enum class Stage { Reset, Start, Near, Finished };
+  /// How the game flow and the trigger call the stages (a variant that starts its own stage 2
+  /// calls AccidentNear itself). Asserts the order: a start only after a reset, stage 2 and the
+  /// final move only after a start; a stage out of order would play on a level that never began.
+  void RunStage(Stage stage);
 
   /// Puts the accident object on the start marker's x and z and records its start pose.
   virtual void InitObjects();
@@ -88,6 +95,9 @@ class AccidentController : public Behaviour {
   /// The same for the main effect into `mainEffectInstance`, from the copy built ahead at
   /// creation and at every reset: it comes at the crash, a frame that should not build it.
   void SpawnMainEffect(const SceneObject& at);
+  /// The same from `reserve`, which was filled with `effect` ahead (else the copy is made now).
+  static void SpawnReadyCopy(CopyReserve& reserve, Scene& scene, const TemplateRef& effect,
+                             const SceneObject& at, Ref<SceneObject>& into);
   /// Destroys the copy `copy` points at, if it still exists.
   static void DestroyCopy(Scene& scene, Ref<SceneObject>& copy);
   /// Every listed object set active or inactive, in list order.
@@ -114,6 +124,7 @@ class AccidentController : public Behaviour {
  private:
   SoundHandle movingLoop_;
   CopyReserve mainEffectCopy_;
+  Stage driven_ = Stage::Reset;  ///< the last stage RunStage ran, or Reset after any reset
 };
 
 }  // namespace rl::game

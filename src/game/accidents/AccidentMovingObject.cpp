@@ -1,5 +1,6 @@
 #include "game/accidents/AccidentMovingObject.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl::game {
@@ -7,36 +8,19 @@ namespace rl::game {
 RL_DEFINE_BEHAVIOUR(AccidentMovingObject)
 
 void AccidentMovingObject::Describe(FieldList<AccidentMovingObject>& f) {
-  f.Field("objectPathDuration1", &AccidentMovingObject::objectPathDuration1)
-      .Field("rotation1", &AccidentMovingObject::rotation1)
-      .Field("additionalHeight1", &AccidentMovingObject::additionalHeight1)
-      .Field("effectStage1", &AccidentMovingObject::effectStage1)
-      .Field("objectPathDuration2", &AccidentMovingObject::objectPathDuration2)
-      .Field("rotation2", &AccidentMovingObject::rotation2)
-      .Field("additionalHeight2", &AccidentMovingObject::additionalHeight2)
-      .Field("objectsToHide", &AccidentMovingObject::objectsToHide);
+  DescribeStageFields(f);
 }
 
 void AccidentMovingObject::StartAccident() {
-  SceneObject* object = accidentObject.Get();
-  if (object == nullptr) return;
-  if (const SceneObject* target = moveTo.Get()) {
-    sequence1 = StageMove(Owner(), *object, *target, additionalHeight1, objectPathDuration1);
-    // A turn without a move has no sequence to join and is left out.
-    JoinRotation(sequence1, *object, rotation1, objectPathDuration1);
+  if (SceneObject* object = accidentObject.Get()) {
+    Mover(*object).StartStage1(Leg1(), effectStage1, effectStage1Instance);
   }
-  SpawnEffect(GetScene(), effectStage1, *object, effectStage1Instance);
-  SwitchCamera(CameraView::Main);
 }
 
 void AccidentMovingObject::AccidentNear() {
   SceneObject* object = accidentObject.Get();
   if (object == nullptr) return;
-  sequence1.Kill();
-  if (const SceneObject* target = moveTo.Get()) {
-    sequence2 = StageMove(Owner(), *object, *target, additionalHeight2, objectPathDuration2);
-    JoinRotation(sequence2, *object, rotation2, objectPathDuration2);
-  }
+  Mover(*object).StartStage2(Leg2());
   SwitchCamera(CameraView::Point1);
   SpawnMainEffect(*object);
   ToggleTempObjects(false);
@@ -44,11 +28,15 @@ void AccidentMovingObject::AccidentNear() {
 }
 
 void AccidentMovingObject::AccidentFinished() {
-  sequence2.Kill();
-  SceneObject* object = accidentObject.Get();
-  const SceneObject* target = moveTo.Get();
-  if (object == nullptr || target == nullptr) return;
-  sequence3 = FinalMove(Owner(), *object, *target);
+  if (SceneObject* object = accidentObject.Get()) {
+    Mover(*object).StartFinalMove();
+  } else {
+    sequence2.Kill();
+  }
+}
+
+AccidentStageMover AccidentMovingObject::Mover(SceneObject& object) {
+  return {Owner(), object, moveTo.Get(), sequence1, sequence2, sequence3};
 }
 
 void AccidentMovingObject::ResetPositions() {

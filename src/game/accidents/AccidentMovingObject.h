@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/accidents/AccidentController.h"
+#include "game/accidents/AccidentStageMover.h"
 
 namespace rl::game {
 
@@ -29,6 +30,14 @@ class AccidentMovingObject : public AccidentController {
   void ResetPositions() override;
 
  private:
+  // A stage turns over as long as its move lasts.
+  StageLeg Leg1() const {
+    return {objectPathDuration1, additionalHeight1, rotation1, objectPathDuration1};
+  }
+  StageLeg Leg2() const {
+    return {objectPathDuration2, additionalHeight2, rotation2, objectPathDuration2};
+  }
+  AccidentStageMover Mover(SceneObject& object);
   void ToggleTempObjects(bool newValue) { ToggleObjects(objectsToHide, newValue); }
 };
 

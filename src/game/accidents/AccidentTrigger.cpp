@@ -16,7 +16,7 @@ void AccidentTrigger::OnTriggerEnter(Collider& other) {
   started = true;
   if (LevelManager::Instance == nullptr) return;
   if (AccidentController* accident = LevelManager::Instance->CurrentAccidentController()) {
-    accident->AccidentNear();
+    accident->RunStage(AccidentController::Stage::Near);
   }
 }
 

@@ -11,7 +11,7 @@ class AccidentTrigger : public Behaviour {
  public:
   bool started = false;
 
-  virtual void ResetToDefault() { started = false; }
+  void ResetToDefault() { started = false; }
 
   void OnTriggerEnter(Collider& other) override;
 };

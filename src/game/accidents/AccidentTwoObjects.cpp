@@ -1,6 +1,7 @@
 #include "game/accidents/AccidentTwoObjects.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl::game {
@@ -9,23 +10,37 @@ RL_DEFINE_BEHAVIOUR(AccidentTwoObjects)
 
 void AccidentTwoObjects::Describe(FieldList<AccidentTwoObjects>& f) {
   f.Field("objectPathDuration1", &AccidentTwoObjects::objectPathDuration1)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation1", &AccidentTwoObjects::rotation1)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight1", &AccidentTwoObjects::additionalHeight1)
+      .Unit(FieldUnit::SceneUnits)
       .Field("effectStage1", &AccidentTwoObjects::effectStage1)
       .Field("objectPathDuration2", &AccidentTwoObjects::objectPathDuration2)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation2", &AccidentTwoObjects::rotation2)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight2", &AccidentTwoObjects::additionalHeight2)
+      .Unit(FieldUnit::SceneUnits)
       .Field("objectsToHide", &AccidentTwoObjects::objectsToHide)
       .Field("accidentObjectSecondary", &AccidentTwoObjects::accidentObjectSecondary)
+      .Required()
       .Field("moveFrom2", &AccidentTwoObjects::moveFrom2)
+      .Required()
       .Field("moveTo2", &AccidentTwoObjects::moveTo2)
       .Field("pathDuration1object2", &AccidentTwoObjects::pathDuration1object2)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation1object2", &AccidentTwoObjects::rotation1object2)
+      .Unit(FieldUnit::Degrees)
       .Field("additionalHeight1object2", &AccidentTwoObjects::additionalHeight1object2)
+      .Unit(FieldUnit::SceneUnits)
       .Field("effectStage1object2", &AccidentTwoObjects::effectStage1object2)
       .Field("pathDuration2object2", &AccidentTwoObjects::pathDuration2object2)
+      .Unit(FieldUnit::Seconds)
       .Field("rotation2object2", &AccidentTwoObjects::rotation2object2)
-      .Field("additionalHeight2object2", &AccidentTwoObjects::additionalHeight2object2);
+      .Unit(FieldUnit::Degrees)
+      .Field("additionalHeight2object2", &AccidentTwoObjects::additionalHeight2object2)
+      .Unit(FieldUnit::SceneUnits);
 }
 
 void AccidentTwoObjects::InitObjects() {

@@ -6,6 +6,8 @@
 #include "game/accidents/AccidentColliderController.h"
 #include "game/accidents/AccidentController.h"
 #include "game/levels/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -27,7 +29,12 @@ void Show(SceneObject* copy, bool shown) {
 void BlastSphereView::Describe(FieldList<BlastSphereView>& f) {
   f.Field("dome", &BlastSphereView::dome)
       .Field("groundMark", &BlastSphereView::groundMark)
-      .Field("groundHeight", &BlastSphereView::groundHeight);
+      .Field("groundHeight", &BlastSphereView::groundHeight)
+      .Field("risingSound", &BlastSphereView::risingSound)
+      .Field("risingGainFrom", &BlastSphereView::risingGainFrom)
+      .Field("risingGainTo", &BlastSphereView::risingGainTo)
+      .Field("risingPitchFrom", &BlastSphereView::risingPitchFrom)
+      .Field("risingPitchTo", &BlastSphereView::risingPitchTo);
 }
 
 float BlastSphereView::GroundRadius(const Vec3& centre, float radius, float groundHeight) {
@@ -58,12 +65,19 @@ void BlastSphereView::LateUpdate() {
                        sphere->Radius() > blast->defaultRadius + kGrowing;
   Show(domeCopy_.Get(), growing);
   Show(groundMarkCopy_.Get(), growing);
-  if (!growing) return;
+  if (!growing) {
+    Sound(-1.0f, Vec3(0.0f));
+    return;
+  }
 
   const Transform& t = sphere->GetTransform();
   const Vec3 scale = glm::abs(t.LossyScale());
   const float radius = sphere->Radius() * std::max({scale.x, scale.y, scale.z});
   const Vec3 centre = t.TransformPoint(sphere->Center());
+  const float span = blast->maxRadius - blast->defaultRadius;
+  const float grown = span > kGrowing ? (sphere->Radius() - blast->defaultRadius) / span : 1.0f;
+  // Full grown, the blast reaches no further: the warning has said what it had to.
+  Sound(grown < 1.0f - kGrowing ? grown : -1.0f, centre);
   if (SceneObject* d = domeCopy_.Get()) {
     d->GetTransform().SetPosition(centre);
     d->GetTransform().SetLocalScale(Vec3(radius));
@@ -73,6 +87,33 @@ void BlastSphereView::LateUpdate() {
     g->GetTransform().SetPosition(Vec3(centre.x, groundHeight, centre.z));
     g->GetTransform().SetLocalScale(Vec3(onGround, 1.0f, onGround));
   }
+}
+
+void BlastSphereView::OnDisable() {
+  Sound(-1.0f, Vec3(0.0f));
+}
+
+void BlastSphereView::Sound(float grown, const Vec3& centre) {
+  AudioSystem* audio = GetEngine().FindSystem<AudioSystem>();
+  if (grown < 0.0f) {
+    if (risingLoop_ && audio != nullptr) audio->Stop(risingLoop_);
+    risingLoop_ = {};
+    return;
+  }
+  const float gain = risingGainFrom + (risingGainTo - risingGainFrom) * grown;
+  const float pitch = risingPitchFrom + (risingPitchTo - risingPitchFrom) * grown;
+  if (!risingLoop_) {
+    if (risingSound.Empty() || audio == nullptr) return;
+    PlaySettings settings;
+    settings.position = centre;
+    // The warning keeps its rise in slow motion, when the player is deciding.
+    settings.followsTimeScale = false;
+    settings.gain = gain;
+    settings.pitch = pitch;
+    risingLoop_ = audio->Play(risingSound.name, settings);
+    return;
+  }
+  audio->SetLevel(risingLoop_, gain, pitch);
 }
 
 }  // namespace rl::game

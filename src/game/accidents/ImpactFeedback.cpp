@@ -2,6 +2,7 @@
 
 #include "game/levels/CameraShaker.h"
 #include "platform/camera/CameraBrain.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/ScreenFlash.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/accidents/AccidentController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl::game {
@@ -10,16 +11,10 @@ RL_DEFINE_BEHAVIOUR(NewAccidentObject)
 
 void NewAccidentObject::Describe(FieldList<NewAccidentObject>& f) {
   f.Field("moveFrom", &NewAccidentObject::moveFrom)
+      .Required()
       .Field("moveTo", &NewAccidentObject::moveTo)
-      .Field("effect", &NewAccidentObject::effect)
-      .Field("objectPathDuration1", &NewAccidentObject::objectPathDuration1)
-      .Field("rotation1", &NewAccidentObject::rotation1)
-      .Field("additionalHeight1", &NewAccidentObject::additionalHeight1)
-      .Field("effectStage1", &NewAccidentObject::effectStage1)
-      .Field("objectPathDuration2", &NewAccidentObject::objectPathDuration2)
-      .Field("rotation2", &NewAccidentObject::rotation2)
-      .Field("additionalHeight2", &NewAccidentObject::additionalHeight2)
-      .Field("objectsToHide", &NewAccidentObject::objectsToHide);
+      .Field("effect", &NewAccidentObject::effect);
+  DescribeStageFields(f);
 }
 
 void NewAccidentObject::OnCreate() {
@@ -33,6 +28,7 @@ void NewAccidentObject::OnCreate() {
   }
   accidentObjectStartPos = GetTransform().Position();
   accidentObjectStartRotation = GetTransform().Rotation();
+  mainEffectCopy_.Fill(GetScene(), effect);
 }
 
 void NewAccidentObject::OnDestroy() {
@@ -41,41 +37,32 @@ void NewAccidentObject::OnDestroy() {
 }
 
 void NewAccidentObject::OnAccidentStarted() {
-  if (const SceneObject* target = moveTo.Get()) {
-    sequence1 = AccidentController::StageMove(Owner(), Owner(), *target, additionalHeight1,
-                                              objectPathDuration1);
-    AccidentController::JoinRotation(sequence1, Owner(), rotation1, kRotationSeconds);
-  }
-  AccidentController::SpawnEffect(GetScene(), effectStage1, Owner(), effectStage1Instance);
-  AccidentController::SwitchCamera(CameraView::Main);
+  Mover().StartStage1(Leg1(), effectStage1, effectStage1Instance);
 }
 
 void NewAccidentObject::OnAccidentNear() {
-  sequence1.Kill();
-  if (const SceneObject* target = moveTo.Get()) {
-    sequence2 = AccidentController::StageMove(Owner(), Owner(), *target, additionalHeight2,
-                                              objectPathDuration2);
-    AccidentController::JoinRotation(sequence2, Owner(), rotation2, kRotationSeconds);
-  }
-  AccidentController::SpawnEffect(GetScene(), effect, Owner(), mainEffectInstance);
+  Mover().StartStage2(Leg2());
+  // Built ahead: the crash is a frame that should not build it.
+  AccidentController::SpawnReadyCopy(mainEffectCopy_, GetScene(), effect, Owner(),
+                                     mainEffectInstance);
   ToggleTempObjects(false);
 }
 
 void NewAccidentObject::OnAccidentFinished() {
-  sequence2.Kill();
-  if (const SceneObject* target = moveTo.Get()) {
-    sequence3 = AccidentController::FinalMove(Owner(), Owner(), *target);
-  }
+  Mover().StartFinalMove();
 }
 
 void NewAccidentObject::ResetPositions() {
-  sequence1.Kill();
-  sequence2.Kill();
-  sequence3.Kill();
+  Mover().StopAll();
   AccidentController::DestroyCopy(GetScene(), effectStage1Instance);
   AccidentController::DestroyCopy(GetScene(), mainEffectInstance);
+  mainEffectCopy_.Fill(GetScene(), effect);
   GetTransform().SetPositionAndRotation(accidentObjectStartPos, accidentObjectStartRotation);
   ToggleTempObjects(true);
+}
+
+AccidentStageMover NewAccidentObject::Mover() {
+  return {Owner(), Owner(), moveTo.Get(), sequence1, sequence2, sequence3};
 }
 
 void NewAccidentObject::ToggleTempObjects(bool newValue) {

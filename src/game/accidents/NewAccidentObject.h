@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "game/accidents/AccidentStageMover.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/CopyReserve.h"
+#include "platform/core/Fields.h"
 #include "platform/tween/Tween.h"
 
 namespace rl::game {
@@ -49,7 +51,16 @@ class NewAccidentObject : public Behaviour {
   void OnDestroy() override;
 
  private:
+  StageLeg Leg1() const {
+    return {objectPathDuration1, additionalHeight1, rotation1, kRotationSeconds};
+  }
+  StageLeg Leg2() const {
+    return {objectPathDuration2, additionalHeight2, rotation2, kRotationSeconds};
+  }
+  AccidentStageMover Mover();
   void ToggleTempObjects(bool newValue);
+
+  CopyReserve mainEffectCopy_;  ///< the main effect, built when the level starts and at resets
 };
 
 }  // namespace rl::game

@@ -11,6 +11,7 @@
 #include "game/accidents/NewAccidentController.h"
 #include "game/accidents/NewAccidentObject.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/ui/UiAction.h"
 
 namespace rl::game {
 
@@ -25,6 +26,20 @@ void RegisterAccidentBehaviours(BehaviourRegistry& registry) {
   registry.Register<AccidentStaticBomb>();
   registry.Register<NewAccidentController>();
   registry.Register<NewAccidentObject>();
+  // The game flow never calls the split accident: level cues drive its stages.
+  UiActions::Register<NewAccidentObject>("OnAccidentStarted",
+                                         &NewAccidentObject::OnAccidentStarted);
+  UiActions::Register<NewAccidentObject>("OnAccidentNear", &NewAccidentObject::OnAccidentNear);
+  UiActions::Register<NewAccidentObject>("OnAccidentFinished",
+                                         &NewAccidentObject::OnAccidentFinished);
+  UiActions::Register<NewAccidentObject>("ResetPositions", &NewAccidentObject::ResetPositions);
+  UiActions::Register<NewAccidentController>("StartAccident",
+                                             &NewAccidentController::StartAccident);
+  UiActions::Register<NewAccidentController>("AccidentNear", &NewAccidentController::AccidentNear);
+  UiActions::Register<NewAccidentController>("AccidentFinished",
+                                             &NewAccidentController::AccidentFinished);
+  UiActions::Register<NewAccidentController>("ResetPositions",
+                                             &NewAccidentController::ResetPositions);
 }
 
 }  // namespace rl::game

@@ -7,6 +7,7 @@
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 

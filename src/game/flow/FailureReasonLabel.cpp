@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "game/hero/PlayerController.h"
-#include "game/levels/LevelManager.h"
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
-#include "platform/ui/Text.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 
@@ -19,21 +18,16 @@ void FailureReasonLabel::Describe(FieldList<FailureReasonLabel>& f) {
 }
 
 bool FailureReasonLabel::APersonWasHit() {
-  const LevelManager* levels = LevelManager::Instance;
-  const AllyManager* people = levels ? levels->CurrentAllyManager() : nullptr;
+  const AllyManager* people = CurrentPeople();
   if (people == nullptr) return false;
   return std::any_of(people->allys.begin(), people->allys.end(),
                      [](const Ref<AllyController>& ally) { return ally && ally->WasHit(); });
 }
 
-std::string FailureReasonLabel::Reason() const {
+std::string FailureReasonLabel::Words() const {
   if (!APersonWasHit()) return heroHitText;
   const PlayerController* hero = PlayerController::Instance;
   return hero != nullptr && hero->RunsStarted() > 0 ? missedText : tooLateText;
-}
-
-void FailureReasonLabel::OnEnable() {
-  if (Text* label = GetComponent<Text>()) label->SetText(Reason());
 }
 
 }  // namespace rl::game

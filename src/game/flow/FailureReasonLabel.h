@@ -2,12 +2,8 @@
 
 #include <string>
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
-
-namespace rl {
-class Text;
-}
+#include "game/flow/PanelLabel.h"
+#include "platform/core/Fields.h"
 
 namespace rl::game {
 
@@ -15,8 +11,8 @@ namespace rl::game {
 /// failure) it writes, when the accident reached one of the people, `tooLateText` if the hero had
 /// not set off before it (the player waited too long) or `missedText` if he had (the line left
 /// someone in the way); else `heroHitText` (the accident caught the hero himself).
-class FailureReasonLabel : public Behaviour {
-  RL_BEHAVIOUR(FailureReasonLabel, Behaviour)
+class FailureReasonLabel : public PanelLabel {
+  RL_BEHAVIOUR(FailureReasonLabel, PanelLabel)
  public:
   static void Describe(FieldList<FailureReasonLabel>& f);
 
@@ -27,9 +23,7 @@ class FailureReasonLabel : public Behaviour {
   /// True when a person of the current level has been thrown by the accident.
   static bool APersonWasHit();
   /// The words for the failure as the level stands now.
-  std::string Reason() const;
-
-  void OnEnable() override;
+  std::string Words() const override;
 };
 
 }  // namespace rl::game

@@ -22,6 +22,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Vibration.h"
 #include "platform/ui/UiAction.h"
 
@@ -162,7 +163,8 @@ void GameController::ResetLevel() {
   if (auto* cameras = Entry(&LevelManager::CurrentCameraController)) cameras->InitCameras();
   if (auto* trigger = Entry(&LevelManager::CurrentAccidentTrigger)) trigger->ResetToDefault();
   if (auto* allies = Entry(&LevelManager::CurrentAllyManager)) allies->ResetToDefault();
-  if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) accident->ResetPositions();
+  if (auto* accident = Entry(&LevelManager::CurrentAccidentController))
+    accident->RunStage(AccidentController::Stage::Reset);
   if (GameEventFeedback* effects = feedback.Get()) effects->ClearEffects();
   UnpauseGame();
   if (Ui() != nullptr) {
@@ -189,7 +191,7 @@ void GameController::RestartLevel() {
   if (auto* path = Entry(&LevelManager::CurrentCurvePathController)) path->DeactivateLine();
   UnpauseGame();
   if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) {
-    accident->StartAccident();
+    accident->RunStage(AccidentController::Stage::Start);
     accident->PlayStartSounds();
   }
   EventLogger::LogLevelStart(GetEngine(), CurrentLevel());
@@ -209,7 +211,7 @@ void GameController::GameEventsListener(GameEvent gameEvent) {
       SaveSystem::SavePlayerData(engine, *PlayerData);
     }
     if (auto* accident = Entry(&LevelManager::CurrentAccidentController)) {
-      accident->AccidentFinished();
+      accident->RunStage(AccidentController::Stage::Finished);
       accident->StopMovingSound();
     }
     Announce(winSound, winVibration);

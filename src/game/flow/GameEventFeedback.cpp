@@ -3,6 +3,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/levels/CameraShaker.h"
 #include "platform/camera/CameraBrain.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/ScreenFlash.h"
 

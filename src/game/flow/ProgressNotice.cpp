@@ -3,6 +3,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/SettingsMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/ui/Text.h"
 
 namespace rl::game {

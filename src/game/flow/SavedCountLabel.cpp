@@ -1,9 +1,8 @@
 #include "game/flow/SavedCountLabel.h"
 
-#include "game/levels/LevelManager.h"
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
-#include "platform/ui/Text.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 
@@ -14,8 +13,7 @@ void SavedCountLabel::Describe(FieldList<SavedCountLabel>& f) {
 }
 
 int SavedCountLabel::SavedCount() {
-  const LevelManager* levels = LevelManager::Instance;
-  const AllyManager* people = levels ? levels->CurrentAllyManager() : nullptr;
+  const AllyManager* people = CurrentPeople();
   if (people == nullptr) return 0;
   int saved = 0;
   for (const Ref<AllyController>& ally : people->allys) {
@@ -29,10 +27,6 @@ std::string SavedCountLabel::TextFor(int count) const {
   const std::size_t at = text.find("{n}");
   if (at != std::string::npos) text.replace(at, 3, std::to_string(count));
   return text;
-}
-
-void SavedCountLabel::OnEnable() {
-  if (Text* label = GetComponent<Text>()) label->SetText(TextFor(SavedCount()));
 }
 
 }  // namespace rl::game

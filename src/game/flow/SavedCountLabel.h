@@ -2,20 +2,16 @@
 
 #include <string>
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
-
-namespace rl {
-class Text;
-}
+#include "game/flow/PanelLabel.h"
+#include "platform/core/Fields.h"
 
 namespace rl::game {
 
 /// Tells how many people the player saved in the level: whenever its label is shown (the
 /// level-complete panel opens) it counts the current level's saved people and writes the count
 /// into `plural` or `singular`, where "{n}" stands for the number.
-class SavedCountLabel : public Behaviour {
-  RL_BEHAVIOUR(SavedCountLabel, Behaviour)
+class SavedCountLabel : public PanelLabel {
+  RL_BEHAVIOUR(SavedCountLabel, PanelLabel)
  public:
   static void Describe(FieldList<SavedCountLabel>& f);
 
@@ -26,8 +22,7 @@ class SavedCountLabel : public Behaviour {
   static int SavedCount();
   /// The label's text for `count` people.
   std::string TextFor(int count) const;
-
-  void OnEnable() override;
+  std::string Words() const override { return TextFor(SavedCount()); }
 };
 
 }  // namespace rl::game

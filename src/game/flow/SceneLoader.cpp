@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
 

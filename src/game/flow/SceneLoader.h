@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 class ProgressBar;

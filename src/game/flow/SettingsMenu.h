@@ -2,7 +2,7 @@
 
 #include "game/progress/SettingsFile.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 class Image;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/levels/LevelManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

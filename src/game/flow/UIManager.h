@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/tween/Tween.h"
 
 namespace rl {
@@ -34,21 +34,21 @@ class UIManager : public Behaviour {
   /// The level-complete panel's delay while it runs; the home screen calls it off.
   Sequence levelCompletedSequence;
 
-  virtual void ShowSwipeHelpPanel();
-  virtual void HideSwipeHelpPanel();
-  virtual void ShowSaveThemAllText();
-  virtual void HideSaveThemAllText();
-  virtual void ShowLevelCompletedMenu(float delay);
-  virtual void HideLevelCompletedMenu();
-  virtual void ShowRestartLevelMenu();
-  virtual void HideRestartLevelMenu();
-  virtual void ShowSettingsMenu();
-  virtual void HideSettingsMenu();
-  virtual void HideAllMenus();
+  void ShowSwipeHelpPanel();
+  void HideSwipeHelpPanel();
+  void ShowSaveThemAllText();
+  void HideSaveThemAllText();
+  void ShowLevelCompletedMenu(float delay);
+  void HideLevelCompletedMenu();
+  void ShowRestartLevelMenu();
+  void HideRestartLevelMenu();
+  void ShowSettingsMenu();
+  void HideSettingsMenu();
+  void HideAllMenus();
   /// Hides all menus and calls off a level-complete panel still due: the home screen opens a
   /// level, and a panel from the level before has no place over it.
-  virtual void ShowHomeScreen();
-  virtual void UpdateCurrentLevelText();
+  void ShowHomeScreen();
+  void UpdateCurrentLevelText();
 
   void OnCreate() override;
   void OnFirstFrame() override;

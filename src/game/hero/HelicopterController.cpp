@@ -1,5 +1,6 @@
 #include "game/hero/HelicopterController.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiAction.h"

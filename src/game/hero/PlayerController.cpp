@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -36,8 +37,11 @@ CurvePathController* CurrentPath() {
 void PlayerController::Describe(FieldList<PlayerController>& f) {
   f.Field("trail", &PlayerController::trail)
       .Field("pathDuration", &PlayerController::pathDuration)
+      .Unit(FieldUnit::Seconds)
+      .Above(0)
       .Field("footstepSound", &PlayerController::footstepSound)
       .Field("footstepInterval", &PlayerController::footstepInterval)
+      .Unit(FieldUnit::Seconds)
       .Field("pickUpSound", &PlayerController::pickUpSound)
       .Field("savedSound", &PlayerController::savedSound);
 }

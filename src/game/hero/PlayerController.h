@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/common/PlayerPosition.h"
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 
@@ -24,8 +25,7 @@ namespace rl::game {
 class PlayerController : public Behaviour {
   RL_BEHAVIOUR(PlayerController, Behaviour)
  public:
-  /// An end of the rescue line.
-  enum class PlayerPosition : std::int32_t { Point1 = 0, Point3 = 1 };
+  using PlayerPosition = game::PlayerPosition;
 
   static void Describe(FieldList<PlayerController>& f);
 
@@ -46,7 +46,7 @@ class PlayerController : public Behaviour {
 
   /// Puts the hero back at the start of the current level: at the line's point1, not running,
   /// holding nobody, facing along the line, with no trail or dust left behind.
-  virtual void ResetToDefault();
+  void ResetToDefault();
   /// Turns the hero to face the end of the line he is not at.
   void LookAtLineDirection();
   /// Kills the run and ends it where the hero is.

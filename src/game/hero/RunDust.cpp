@@ -1,6 +1,7 @@
 #include "game/hero/RunDust.h"
 
 #include "game/hero/PlayerController.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace rl::game {

@@ -8,10 +8,7 @@
 #include "game/RegisterGame.h"
 #include "game/accidents/AccidentController.h"
 #include "game/accidents/AccidentTrigger.h"
-#include "game/accidents/AccidentTwoObjects.h"
 #include "game/accidents/NewAccidentController.h"
-#include "game/accidents/NewAccidentObject.h"
-#include "game/hero/PlayerController.h"
 #include "game/levels/CameraController.h"
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
@@ -21,6 +18,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -56,34 +54,21 @@ class FileCheck {
                      std::move(field), std::move(problem)});
   }
 
-  /// What any behaviour of any file needs to work.
+  /// What any behaviour of any file needs to work: the rules its fields carry, then what lies
+  /// between objects and files.
   void Behaviours(const SceneObject& object) {
-    if (auto* path = object.GetComponent<CurvePathController>()) {
-      if (!(path->maxCurveDistance > 0.0f))
-        Report(&object, "CurvePathController.maxCurveDistance", "must be above 0");
-      if (!(path->speed > 0.0f)) Report(&object, "CurvePathController.speed", "must be above 0");
-      if (!path->point1 || !path->point2 || !path->point3)
-        Report(&object, "CurvePathController.point1", "point1, point2 and point3 must be set");
-    }
-    if (auto* hero = object.GetComponent<PlayerController>(); hero && !(hero->pathDuration > 0.0f))
-      Report(&object, "PlayerController.pathDuration", "must be above 0");
-    if (auto* allies = object.GetComponent<AllyManager>(); allies && allies->frameInterval < 1)
-      Report(&object, "AllyManager.frameInterval", "must be at least 1");
-    for (auto* accident : object.GetComponents<AccidentController>()) {
-      const std::string type = accident->GetType().Name();
-      if (!accident->accidentObject) Report(&object, type + ".accidentObject", "not set");
-      if (!accident->moveFrom) Report(&object, type + ".moveFrom", "not set");
-      if (auto* two = dynamic_cast<AccidentTwoObjects*>(accident)) {
-        if (!two->accidentObjectSecondary)
-          Report(&object, type + ".accidentObjectSecondary", "not set");
-        if (!two->moveFrom2) Report(&object, type + ".moveFrom2", "not set");
+    for (const auto& behaviour : object.Behaviours()) {
+      const TypeInfo& type = behaviour->GetType();
+      for (const FieldInfo& field : type.Fields()) {
+        if (auto broken = field.BrokenRule(*behaviour))
+          Report(&object, type.Name() + "." + field.name, *broken);
       }
-      LineInReach(object, type);
+    }
+    for (auto* accident : object.GetComponents<AccidentController>()) {
+      LineInReach(object, accident->GetType().Name());
     }
     if (object.GetComponent<NewAccidentController>() != nullptr)
       LineInReach(object, "NewAccidentController");
-    if (auto* split = object.GetComponent<NewAccidentObject>(); split && !split->moveFrom)
-      Report(&object, "NewAccidentObject.moveFrom", "not set");
     if (auto* renderer = object.GetComponent<MeshRenderer>();
         renderer && renderer->primitive == MeshPrimitive::Mesh &&
         !fs::exists(resources_.AssetsDir() / (renderer->mesh + ".obj"))) {
@@ -137,12 +122,34 @@ class FileCheck {
   std::vector<AssetProblem>& problems_;
 };
 
+/// The problem a file that failed to load gives. A prefab it includes may be the one at fault:
+/// say which.
+AssetProblem LoadProblem(const std::string& file, const AssetError& e) {
+  const std::string where = e.file != file ? e.file + ": " : std::string();
+  return AssetProblem{file, e.objectPath, e.field, where + e.problem};
+}
+
+/// Every check of one loaded file's objects; a level's own checks too.
+void CheckLoaded(FileCheck& check, const Template& loaded, bool isLevel) {
+  if (isLevel) {
+    // What the loader skips, the checker reports in the same words.
+    if (auto fault = LevelManager::Unplayable(loaded)) {
+      check.Report(loaded.roots.empty() ? nullptr : &loaded.Root(), "level", *fault);
+    }
+  }
+  for (const auto& root : loaded.roots) {
+    Visit(*root, [&](const SceneObject& object) { check.Behaviours(object); });
+    if (isLevel) check.Level(*root);
+  }
+}
+
 }  // namespace
 
 std::string AssetProblem::ToString() const {
   std::string line = file + ": ";
   if (!object.empty()) line += object + ": ";
-  return line + field + ": " + problem;
+  if (!field.empty()) line += field + ": ";  // a file that cannot be read has no field at fault
+  return line + problem;
 }
 
 AssetChecker::AssetChecker(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
@@ -193,21 +200,10 @@ std::vector<AssetProblem> AssetChecker::Check() {
     try {
       loaded = resources.Load(name);
     } catch (const AssetError& e) {
-      // A prefab it includes may be the one at fault: say which.
-      const std::string where = e.file != file ? e.file + ": " : std::string();
-      problems.push_back(AssetProblem{file, e.objectPath, e.field, where + e.problem});
+      problems.push_back(LoadProblem(file, e));
       continue;
     }
-    if (isLevel) {
-      // What the loader skips, the checker reports in the same words.
-      if (auto fault = LevelManager::Unplayable(*loaded)) {
-        check.Report(loaded->roots.empty() ? nullptr : &loaded->Root(), "level", *fault);
-      }
-    }
-    for (const auto& root : loaded->roots) {
-      Visit(*root, [&](const SceneObject& object) { check.Behaviours(object); });
-      if (isLevel) check.Level(*root);
-    }
+    CheckLoaded(check, *loaded, isLevel);
     resources.ReleaseUnused();
   }
 
@@ -226,6 +222,38 @@ std::vector<AssetProblem> AssetChecker::Check() {
   }
   if (levels.empty()) problems.push_back(AssetProblem{"levels", "", "name", "no level templates"});
   return problems;
+}
+
+std::vector<AssetProblem> AssetChecker::CheckLevel(std::string_view text, const std::string& file) {
+  std::vector<AssetProblem> problems;
+  filesChecked_ = 1;
+  BehaviourRegistry registry;
+  RegisterGameBehaviours(registry);
+  Resources resources(assetsDir_, registry);
+  AnimationLibrary animations(resources);
+  LevelManager::UseLevelAlone(resources, AssetText{file, std::string(text)});
+  FileCheck check(resources, animations, file, problems);
+  std::shared_ptr<const Template> loaded;
+  try {
+    loaded = resources.Load(LevelManager::kLevelAloneName);
+  } catch (const AssetError& e) {
+    problems.push_back(LoadProblem(file, e));
+    return problems;
+  }
+  CheckLoaded(check, *loaded, true);
+  return problems;
+}
+
+std::vector<AssetProblem> AssetChecker::CheckLevelFile(const std::filesystem::path& path) {
+  const std::string file = path.string();
+  std::string text;
+  try {
+    text = ReadWholeFile(path, file, Resources::kMaxFileBytes, "no such file");
+  } catch (const AssetError& e) {
+    filesChecked_ = 1;
+    return {LoadProblem(file, e)};
+  }
+  return CheckLevel(text, file);
 }
 
 }  // namespace rl::game

@@ -6,6 +6,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 

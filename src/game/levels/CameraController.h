@@ -2,7 +2,7 @@
 
 #include "game/levels/CameraView.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 class VirtualCamera;
@@ -26,10 +26,10 @@ class CameraController : public Behaviour {
 
   /// Finds the three cameras by tag among this object and its active descendants and aims the
   /// two end-point cameras at the ends of the current rescue line.
-  virtual void InitCameras();
+  void InitCameras();
   /// Throws std::out_of_range naming "cameraView" and the value for anything but the three views;
   /// then no priority changes.
-  virtual void SwitchToCameraView(CameraView cameraView);
+  void SwitchToCameraView(CameraView cameraView);
 };
 
 }  // namespace rl::game

@@ -2,6 +2,7 @@
 
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 

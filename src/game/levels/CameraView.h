@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl::game {
 

@@ -1,14 +1,9 @@
 #include "game/levels/LevelCue.h"
 
 #include "game/accidents/AccidentTrigger.h"
-#include "game/accidents/NewAccidentController.h"
-#include "game/accidents/NewAccidentObject.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelManager.h"
-#include "game/obstacles/EnemySpawnPoint.h"
-#include "game/obstacles/ExplosiveObstacleController.h"
-#include "game/obstacles/ObstacleManager.h"
-#include "game/people/EnemiesManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 
@@ -19,30 +14,8 @@ RL_DEFINE_BEHAVIOUR(LevelCue)
 void LevelCue::Describe(FieldList<LevelCue>& f) {
   f.Field("moment", &LevelCue::moment)
       .Field("delay", &LevelCue::delay)
+      .Unit(FieldUnit::Seconds)
       .Field("actions", &LevelCue::actions);
-}
-
-void LevelCue::RegisterActions() {
-  UiActions::Register<NewAccidentObject>("OnAccidentStarted",
-                                         &NewAccidentObject::OnAccidentStarted);
-  UiActions::Register<NewAccidentObject>("OnAccidentNear", &NewAccidentObject::OnAccidentNear);
-  UiActions::Register<NewAccidentObject>("OnAccidentFinished",
-                                         &NewAccidentObject::OnAccidentFinished);
-  UiActions::Register<NewAccidentObject>("ResetPositions", &NewAccidentObject::ResetPositions);
-  UiActions::Register<NewAccidentController>("StartAccident",
-                                             &NewAccidentController::StartAccident);
-  UiActions::Register<NewAccidentController>("AccidentNear", &NewAccidentController::AccidentNear);
-  UiActions::Register<NewAccidentController>("AccidentFinished",
-                                             &NewAccidentController::AccidentFinished);
-  UiActions::Register<NewAccidentController>("ResetPositions",
-                                             &NewAccidentController::ResetPositions);
-  UiActions::Register<ObstacleManager>("ResetPositions", &ObstacleManager::ResetPositions);
-  UiActions::Register<ExplosiveObstacleController>("Detonate",
-                                                   &ExplosiveObstacleController::Detonate);
-  UiActions::Register<EnemySpawnPoint>("Respawn", &EnemySpawnPoint::Respawn);
-  UiActions::Register<EnemiesManager>("StartAll", &EnemiesManager::StartAll);
-  UiActions::Register<EnemiesManager>("StopAll", &EnemiesManager::StopAll);
-  UiActions::Register<EnemiesManager>("ResetValues", &EnemiesManager::ResetValues);
 }
 
 void LevelCue::OnEnable() {

@@ -6,7 +6,7 @@
 #include "game/common/GameEvent.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/UiAction.h"
 
 namespace rl::game {
@@ -23,8 +23,6 @@ class LevelCue : public Behaviour {
   enum class Moment { Reset, Start, Near, Complete, Fail };
 
   static void Describe(FieldList<LevelCue>& f);
-  /// Offers the operations of the level's parts that cues may call.
-  static void RegisterActions();
 
   Moment moment = Moment::Start;
   float delay = 0.0f;  ///< seconds of game time after the moment

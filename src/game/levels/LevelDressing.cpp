@@ -4,6 +4,7 @@
 
 #include "game/people/Ally.h"
 #include "game/people/AllyManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl::game {

@@ -9,6 +9,7 @@
 #include "game/people/AllyManager.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 
@@ -138,6 +139,10 @@ std::optional<std::string> LevelManager::Unplayable(const Template& level) {
     return "the rescue line (CurvePathController) needs point1, point2 and point3";
   }
   return std::nullopt;
+}
+
+void LevelManager::UseLevelAlone(Resources& resources, AssetText level) {
+  resources.ReplaceFolder("levels", {{kLevelAloneName, std::move(level)}});
 }
 
 bool LevelManager::LoadLevel(int level) {

@@ -6,7 +6,12 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
+
+namespace rl {
+class Resources;
+struct AssetText;
+}  // namespace rl
 
 namespace rl::game {
 
@@ -57,6 +62,10 @@ class LevelManager : public Behaviour {
   /// Why the template cannot be played, or nothing when it can: it holds no object, no accident
   /// of either family on an active object, or a rescue line without its three points.
   static std::optional<std::string> Unplayable(const Template& level);
+  /// The name a level played or checked alone takes: the first of the default numbering.
+  static constexpr const char* kLevelAloneName = "levels/AccidentLevel1";
+  /// Makes `level` the one level template of `resources`, in place of the assets' levels.
+  static void UseLevelAlone(Resources& resources, AssetText level);
   /// The number of templates numbered consecutively from 1.
   std::int32_t CheckLastExistingLevelTemplate();
 

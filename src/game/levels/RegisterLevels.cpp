@@ -18,7 +18,6 @@ void RegisterLevelsBehaviours(BehaviourRegistry& registry) {
   registry.Register<IgnoreLookAtExtension>();
   registry.Register<CameraShaker>();
   registry.Register<LevelCue>();
-  LevelCue::RegisterActions();
   registry.Register<LevelDressing>();
 }
 

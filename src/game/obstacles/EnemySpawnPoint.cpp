@@ -3,6 +3,7 @@
 #include "game/obstacles/ObjectPooler.h"
 #include "game/people/EnemyCapsule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 

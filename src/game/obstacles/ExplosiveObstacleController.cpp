@@ -3,6 +3,7 @@
 #include "game/obstacles/ObstacleManager.h"
 #include "game/people/EnemiesManager.h"
 #include "game/people/EnemyCapsule.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl::game {

@@ -4,11 +4,20 @@
 
 #include "game/people/EnemyCapsule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace rl {
+
+void FieldTraits<game::ObjectPoolItem>::Write(const game::ObjectPoolItem& value,
+                                              nlohmann::json& out, FieldWriter& writer) {
+  out = nlohmann::json::object();
+  FieldTraits<TemplateRef>::Write(value.objectToPool, out["objectToPool"], writer);
+  out["amountToPool"] = value.amountToPool;
+  out["shouldExpand"] = value.shouldExpand;
+}
 
 void FieldTraits<game::ObjectPoolItem>::Read(const nlohmann::json& value, game::ObjectPoolItem& out,
                                              FieldReader& reader) {

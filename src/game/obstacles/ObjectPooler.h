@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/TemplateRef.h"
 
 namespace rl::game {
@@ -68,5 +68,6 @@ struct FieldTraits<game::ObjectPoolItem> {
   static void Read(const nlohmann::json& value, game::ObjectPoolItem& out, FieldReader& reader);
   static void Copy(const game::ObjectPoolItem& source, game::ObjectPoolItem& target,
                    const CopyMap& map);
+  static void Write(const game::ObjectPoolItem& value, nlohmann::json& out, FieldWriter& writer);
 };
 }  // namespace rl

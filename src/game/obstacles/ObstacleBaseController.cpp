@@ -1,6 +1,7 @@
 #include "game/obstacles/ObstacleBaseController.h"
 
 #include "game/obstacles/ObstacleManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -10,7 +11,8 @@ RL_DEFINE_BEHAVIOUR(ObstacleBaseController)
 
 void ObstacleBaseController::Describe(FieldList<ObstacleBaseController>& f) {
   f.Field("explosionForce", &ObstacleBaseController::explosionForce)
-      .Field("explosionRadius", &ObstacleBaseController::explosionRadius);
+      .Field("explosionRadius", &ObstacleBaseController::explosionRadius)
+      .Unit(FieldUnit::SceneUnits);
 }
 
 void ObstacleBaseController::OnCreate() {

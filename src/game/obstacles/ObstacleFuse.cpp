@@ -1,6 +1,7 @@
 #include "game/obstacles/ObstacleFuse.h"
 
 #include "game/obstacles/ExplosiveObstacleController.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/physics/Collider.h"
 
 namespace rl::game {

@@ -1,6 +1,7 @@
 #include "game/obstacles/ObstacleManager.h"
 
 #include "game/obstacles/ObstacleBaseController.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace rl::game {

@@ -8,6 +8,7 @@
 #include "game/obstacles/ObstacleManager.h"
 #include "game/obstacles/TimedDestroy.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/ui/UiAction.h"
 
 namespace rl::game {
 
@@ -19,6 +20,11 @@ void RegisterObstacleBehaviours(BehaviourRegistry& registry) {
   registry.Register<TimedDestroy>();
   registry.Register<ObjectPooler>();
   registry.Register<EnemySpawnPoint>();
+  // What level cues call on a level's reset and moments: the game flow resets none of these.
+  UiActions::Register<ObstacleManager>("ResetPositions", &ObstacleManager::ResetPositions);
+  UiActions::Register<ExplosiveObstacleController>("Detonate",
+                                                   &ExplosiveObstacleController::Detonate);
+  UiActions::Register<EnemySpawnPoint>("Respawn", &EnemySpawnPoint::Respawn);
 }
 
 }  // namespace rl::game

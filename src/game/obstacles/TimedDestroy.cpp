@@ -1,5 +1,6 @@
 #include "game/obstacles/TimedDestroy.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl::game {
@@ -7,7 +8,7 @@ namespace rl::game {
 RL_DEFINE_BEHAVIOUR(TimedDestroy)
 
 void TimedDestroy::Describe(FieldList<TimedDestroy>& f) {
-  f.Field("seconds", &TimedDestroy::seconds);
+  f.Field("seconds", &TimedDestroy::seconds).Unit(FieldUnit::Seconds);
 }
 
 void TimedDestroy::OnCreate() {

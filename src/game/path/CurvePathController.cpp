@@ -6,6 +6,7 @@
 #include "game/accidents/AccidentTrigger.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/render/LineRenderer.h"
 
 namespace rl::game {
@@ -14,12 +15,19 @@ RL_DEFINE_BEHAVIOUR(CurvePathController)
 
 void CurvePathController::Describe(FieldList<CurvePathController>& f) {
   f.Field("point1", &CurvePathController::point1)
+      .Required()
       .Field("point2", &CurvePathController::point2)
+      .Required()
       .Field("point3", &CurvePathController::point3)
+      .Required()
       .Field("lineRenderer", &CurvePathController::lineRenderer)
       .Field("vertexCount", &CurvePathController::vertexCount, kVertexCountRange)
       .Field("speed", &CurvePathController::speed)
-      .Field("maxCurveDistance", &CurvePathController::maxCurveDistance);
+      .Unit(FieldUnit::SceneUnitsPerSecond)
+      .Above(0)
+      .Field("maxCurveDistance", &CurvePathController::maxCurveDistance)
+      .Unit(FieldUnit::SceneUnits)
+      .Above(0);
 }
 
 void CurvePathController::OnFirstFrame() {
@@ -61,9 +69,8 @@ void CurvePathController::DeactivateLine() {
   if (LineRenderer* line = lineRenderer.Get()) line->SetEnabled(false);
 }
 
-void CurvePathController::ChangeDirectionVector(PlayerController::PlayerPosition playerPosition) {
-  currentVectorDirection =
-      playerPosition == PlayerController::PlayerPosition::Point3 ? relativeLeft : relativeRight;
+void CurvePathController::ChangeDirectionVector(PlayerPosition playerPosition) {
+  currentVectorDirection = playerPosition == PlayerPosition::Point3 ? relativeLeft : relativeRight;
 }
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "game/hero/PlayerController.h"
+#include "game/common/PlayerPosition.h"
 #include "game/input/SwipeManager.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 class LineRenderer;
@@ -50,11 +50,11 @@ class CurvePathController : public Behaviour {
   SceneObject* Point2() const { return point2.Get(); }
   SceneObject* Point3() const { return point3.Get(); }
 
-  virtual void ResetPoint2Position();
-  virtual void ActivateLine();
-  virtual void DeactivateLine();
+  void ResetPoint2Position();
+  void ActivateLine();
+  void DeactivateLine();
   /// A rightward drag pushes the handle to the right of the hero's end of the line.
-  virtual void ChangeDirectionVector(PlayerController::PlayerPosition playerPosition);
+  void ChangeDirectionVector(PlayerPosition playerPosition);
   /// The list itself, valid within this frame.
   std::vector<Vec3>& GetPointListSnapshot() { return pointList; }
 

@@ -4,7 +4,7 @@
 
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace rl {
@@ -49,7 +49,7 @@ class AllyController : public Behaviour {
   /// Back to the level-start state: ragdoll off and the saved and hit flags cleared at once (so
   /// that the level just reset never counts as won); colour, dance and pose after 0.1 s of game
   /// time, the pose once more 0.05 s later.
-  virtual void ResetToDefault();
+  void ResetToDefault();
   void PlayVictoryAnimation();
   void ResetAnimation();
   /// Limbs go limp; the root body stays kinematic where it is.

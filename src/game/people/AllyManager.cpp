@@ -10,6 +10,7 @@
 #include "game/people/Ally.h"
 #include "game/people/VictoryRow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/tween/Tween.h"
 
 namespace rl::game {
@@ -25,7 +26,7 @@ constexpr float kLineUpSeconds = 0.45f;
 }  // namespace
 
 void AllyManager::Describe(FieldList<AllyManager>& f) {
-  f.Field("frameInterval", &AllyManager::frameInterval);
+  f.Field("frameInterval", &AllyManager::frameInterval).Unit(FieldUnit::Frames).AtLeast(1);
 }
 
 void AllyManager::OnCreate() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/tween/Tween.h"
 
 namespace rl::game {
@@ -24,7 +24,7 @@ class AllyManager : public Behaviour {
   std::vector<Ref<AllyController>> allys;
 
   /// Puts every ally back under its level-start parent and in its level-start state.
-  virtual void ResetToDefault();
+  void ResetToDefault();
   /// Every ally saved (or none at all): they dance (lined up in view of the hero's camera),
   /// LevelCompleted is raised and the game runs at normal speed again.
   void CheckIfAllAllySaved();

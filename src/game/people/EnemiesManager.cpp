@@ -2,6 +2,7 @@
 
 #include "game/obstacles/ObjectPooler.h"
 #include "game/people/EnemyCapsule.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl::game {
 

@@ -1,10 +1,11 @@
 #include "game/people/EnemyCapsule.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/people/EnemiesManager.h"
+#include "game/people/EverySecondDue.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -31,12 +32,7 @@ void EnemyCapsule::OnCreate() {
 
 void EnemyCapsule::Update() {
   Move();
-  // Whole seconds of game time: a long frame runs the hook once, not once per second it spanned.
-  const double now = GetEngine().GetTime().Elapsed();
-  if (now >= checkInterval) {
-    checkInterval = std::floor(now) + 1.0;
-    UpdateEverySecond();
-  }
+  if (EverySecondDue(checkInterval, GetEngine().GetTime().Elapsed())) UpdateEverySecond();
 }
 
 void EnemyCapsule::FixedUpdate() {

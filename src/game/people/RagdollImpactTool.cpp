@@ -7,6 +7,7 @@
 #include "game/people/RagdollSwitch.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -21,8 +22,6 @@ RL_DEFINE_BEHAVIOUR(StairDismount)
 namespace {
 constexpr float kImpactSeconds = 0.15f;  // game seconds of shoving after a click
 constexpr float kImpactSpeed = 2.0f;     // scene units per second added each frame
-/// Every layer but 2, the layer that rays pass through.
-constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 }  // namespace
 
 ScreenRay ScreenPointToRay(const Camera& camera, Vec2 point, Vec2 screenSize) {

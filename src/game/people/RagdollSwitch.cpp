@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/HumanoidRig.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -19,8 +20,6 @@ RL_DEFINE_BEHAVIOUR(RagdollHelper)
 namespace {
 
 constexpr const char* kGetUpFromBack = "GetUpFromBack";
-/// Every layer but 2, the layer that rays pass through.
-constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 
 void CollectParts(SceneObject& object, const HumanoidRig* rig, bool isRoot,
                   std::vector<BodyPart>& parts) {

@@ -4,7 +4,7 @@
 
 #include "platform/animation/HumanoidRig.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsWorld.h"
 

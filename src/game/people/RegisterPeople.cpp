@@ -8,6 +8,7 @@
 #include "game/people/RagdollSwitch.h"
 #include "game/people/Stickman.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/ui/UiAction.h"
 
 namespace rl::game {
 
@@ -15,6 +16,10 @@ void RegisterPeopleBehaviours(BehaviourRegistry& registry) {
   registry.Register<AllyManager>();
   registry.Register<AllyController>();
   registry.Register<EnemiesManager>();
+  // Level cues start, stop and reset the enemies; the game flow does not.
+  UiActions::Register<EnemiesManager>("StartAll", &EnemiesManager::StartAll);
+  UiActions::Register<EnemiesManager>("StopAll", &EnemiesManager::StopAll);
+  UiActions::Register<EnemiesManager>("ResetValues", &EnemiesManager::ResetValues);
   registry.Register<PatrolEnemyCapsule>();
   registry.Register<Stickman>();
   registry.Register<StickmanBlue>();

@@ -1,9 +1,9 @@
 #include "game/people/Stickman.h"
 
-#include <cmath>
-
+#include "game/people/EverySecondDue.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -49,11 +49,7 @@ CapsuleCollider* Stickman::GetCapsuleCollider() const {
 
 void Stickman::Update() {
   Move();
-  const double now = GetEngine().GetTime().Elapsed();
-  if (now >= checkInterval_) {
-    checkInterval_ = std::floor(now) + 1.0;
-    UpdateEverySecond();
-  }
+  if (EverySecondDue(checkInterval_, GetEngine().GetTime().Elapsed())) UpdateEverySecond();
   PhysicsWorld& world = GetScene().GetSystem<PhysicsWorld>();
   isGrounded_ = world
                     .Raycast(GetTransform().Position(), Vec3(0.0f, -1.0f, 0.0f), kGroundProbeLength,

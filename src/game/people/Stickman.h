@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 
 namespace rl {

@@ -5,17 +5,9 @@
 
 namespace rl {
 
-void AnimationSystem::Add(Animator& animator) {
-  animators_.Add(animator);
-}
-
-void AnimationSystem::Remove(Animator& animator) {
-  animators_.Remove(animator);
-}
-
 void AnimationSystem::OnAnimationStep(Scene& scene) {
   const float seconds = scene.GetEngine().GetTime().DeltaTime();
-  animators_.StepLive([&](Animator& animator) { animator.Step(seconds); });
+  StepMembers([&](Animator& animator) { animator.Step(seconds); });
 }
 
 }  // namespace rl

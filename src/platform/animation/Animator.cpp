@@ -9,6 +9,7 @@
 #include "platform/animation/HumanoidRig.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"

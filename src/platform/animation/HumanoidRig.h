@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace rl {

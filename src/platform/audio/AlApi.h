@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/core/SharedLibrary.h"
+
 namespace rl::al {
 
 #define RL_AL_FUNCTIONS(X) \
@@ -37,13 +39,9 @@ namespace rl::al {
   X(alcMakeContextCurrent) \
   X(alcOpenDevice)
 
-#define RL_AL_DECLARE(name) extern decltype(&::name) name;
-RL_AL_FUNCTIONS(RL_AL_DECLARE)
-#undef RL_AL_DECLARE
+RL_LIBRARY_TABLE_DECLARE(RL_AL_FUNCTIONS)
 
-/// Loads OpenAL and every function above, the first time; later calls only repeat the answer.
-/// Returns an empty string, or what is missing: the library with the system loader's reason, or
-/// the first function not found in it.
+/// Loads OpenAL and every function above (see RL_LIBRARY_TABLE_LOAD).
 std::string Load();
 
 }  // namespace rl::al

@@ -97,12 +97,15 @@ void AudioDevice::Render(int frames, std::vector<std::int16_t>& out) {
   using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(frames) * 2);
+  // Held, the mix is silence and every sound stands where it was, as on a paused speaker device.
+  if (held_) return;
   reinterpret_cast<RenderSamples>(render_)(static_cast<ALCdevice*>(device_), out.data() + at,
                                            frames);
 }
 
 void AudioDevice::SetPaused(bool paused) {
-  // A loopback mix only moves when rendered, so it needs no holding.
+  // OpenAL Soft pauses speaker devices only; a loopback device is held by Render.
+  held_ = paused;
   using PauseDevice = void (*)(ALCdevice*);
   void* call = paused ? pause_ : resume_;
   if (call != nullptr) reinterpret_cast<PauseDevice>(call)(static_cast<ALCdevice*>(device_));

@@ -37,7 +37,8 @@ class AudioDevice {
   /// Lets a browser's audio start: it holds every page's sound back until the player has touched
   /// it, and this must be called from inside that touch's handler.
   void Resume();
-  /// Holds the whole mix (the application is in the background) or lets it go on.
+  /// Holds the whole mix (the application is in the background) or lets it go on. A held
+  /// loopback device renders silence and its sounds stand still.
   void SetPaused(bool paused);
 
  private:
@@ -50,6 +51,7 @@ class AudioDevice {
   void* render_ = nullptr;   // alcRenderSamplesSOFT, for a loopback device
   void* pause_ = nullptr;    // alcDevicePauseSOFT, when the device can pause
   void* resume_ = nullptr;   // alcDeviceResumeSOFT
+  bool held_ = false;
 };
 
 }  // namespace rl

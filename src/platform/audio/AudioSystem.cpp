@@ -36,7 +36,6 @@ AudioSystem::AudioSystem(Engine& engine, AudioOutput output) : engine_(engine), 
     al::alSourcef(voice.source, AL_REFERENCE_DISTANCE, kReferenceDistance);
     al::alSourcef(voice.source, AL_MAX_DISTANCE, kMaxDistance);
   }
-  toMake_ = SoundLibrary::Names();
   if (al::alGetError() != AL_NO_ERROR) {
     engine_.GetLog().Write("sound: the device gave fewer voices than asked for");
   }
@@ -148,6 +147,18 @@ void AudioSystem::Crossfade(SoundHandle& handle, std::string_view sound,
   handle = Play(sound, fading);
 }
 
+void AudioSystem::SetLevel(const SoundHandle& handle, float gain, float pitch) {
+  Voice* voice = Find(handle);
+  if (voice == nullptr) return;
+  const float clamped = std::clamp(gain, 0.0f, 1.0f);
+  if (clamped != voice->gain) {
+    voice->gain = clamped;
+    al::alSourcef(voice->source, AL_GAIN, voice->gain * voice->fade);
+  }
+  voice->pitch = std::clamp(pitch, 0.1f, 4.0f);
+  SetPitch(*voice, TimePitch());
+}
+
 bool AudioSystem::IsPlaying(const SoundHandle& handle) const {
   const Voice* voice = Find(handle);
   return voice != nullptr && voice->fadeRate >= 0.0f;
@@ -200,7 +211,13 @@ void AudioSystem::SetPitch(Voice& voice, float timePitch) {
 }
 
 void AudioSystem::MakeNextSound() {
-  if (toMake_.empty() || engine_.GetTime().FrameCount() < 2) return;
+  if (engine_.GetTime().FrameCount() < 2) return;
+  // Listed only now, so that recipes the game registers after making this system are made too.
+  if (!soundsListed_) {
+    toMake_ = SoundLibrary::Names();
+    soundsListed_ = true;
+  }
+  if (toMake_.empty()) return;
   if (const SoundClip* clip = library_.Get(toMake_.back())) BufferFor(*clip);
   toMake_.pop_back();
 }

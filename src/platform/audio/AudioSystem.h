@@ -63,6 +63,9 @@ class AudioSystem final : public FrameSystem {
   /// Replaces what `handle` plays with `sound`: the old sound fades out while the new one fades
   /// in over kLoopFadeSeconds, so a loop restarting or changing makes no click.
   void Crossfade(SoundHandle& handle, std::string_view sound, const PlaySettings& settings);
+  /// Sets the level and pitch `handle`'s sound plays at from now on (a cue that follows what it
+  /// tells of: a loop rising as a danger grows), as in PlaySettings; a stale handle does nothing.
+  void SetLevel(const SoundHandle& handle, float gain, float pitch);
   bool IsPlaying(const SoundHandle& handle) const;
   /// Voices busy now.
   int VoicesInUse() const;
@@ -127,6 +130,7 @@ class AudioSystem final : public FrameSystem {
   std::map<std::string, unsigned, std::less<>> buffers_;
   std::vector<std::int16_t> mixed_;
   std::vector<std::string> toMake_;  ///< sounds still to be made ahead of their first use
+  bool soundsListed_ = false;        ///< toMake_ has been filled from the library's recipes
   double framesDue_ = 0.0;  ///< loopback frames owed to the mix, with the fraction carried over
   std::uint64_t starts_ = 0;
   bool soundOn_ = true;

@@ -1,6 +1,7 @@
 #include "platform/audio/SoundName.h"
 
 #include "platform/audio/SoundLibrary.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl {
 
@@ -15,6 +16,16 @@ void FieldTraits<SoundName>::Read(const nlohmann::json& value, SoundName& out,
     reader.Fail("no sound is called \"" + name + "\" (there are " + known + ")");
   }
   out.name = name;
+}
+
+void FieldTraits<SoundName>::Write(const SoundName& value, nlohmann::json& out, FieldWriter&) {
+  out = value.name;
+}
+
+void FieldTraits<SoundName>::Describe(FieldDescription& d) {
+  d.kind = FieldKind::Choice;
+  d.choices = {""};
+  for (const std::string& name : SoundLibrary::Names()) d.choices.push_back(name);
 }
 
 }  // namespace rl

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 
@@ -18,6 +18,9 @@ template <>
 struct FieldTraits<SoundName> {
   static void Read(const nlohmann::json& value, SoundName& out, FieldReader& reader);
   static void Copy(const SoundName& source, SoundName& target, const CopyMap&) { target = source; }
+  static void Write(const SoundName& value, nlohmann::json& out, FieldWriter& writer);
+  /// A choice of the sounds there are, "" (no sound) first.
+  static void Describe(FieldDescription& d);
 };
 
 }  // namespace rl

@@ -1,6 +1,7 @@
 #include "platform/audio/SoundSource.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl {
 

@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundName.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 

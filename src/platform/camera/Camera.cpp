@@ -1,5 +1,6 @@
 #include "platform/camera/Camera.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl {

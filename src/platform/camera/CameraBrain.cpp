@@ -7,6 +7,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 
@@ -25,6 +26,9 @@ struct FieldTraits<CameraBlendOverride> {
   }
   static void Copy(const CameraBlendOverride& source, CameraBlendOverride& target, const CopyMap&) {
     target = source;
+  }
+  static void Write(const CameraBlendOverride& value, nlohmann::json& out, FieldWriter&) {
+    out = {{"from", value.from}, {"to", value.to}, {"seconds", WrittenFloat(value.seconds)}};
   }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/camera/CameraNoise.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +22,11 @@ struct FieldTraits<NoiseChannel> {
   }
   static void Copy(const NoiseChannel& source, NoiseChannel& target, const CopyMap&) {
     target = source;
+  }
+  static void Write(const NoiseChannel& value, nlohmann::json& out, FieldWriter& writer) {
+    out = nlohmann::json::object();
+    FieldTraits<Vec3>::Write(value.amplitude, out["amplitude"], writer);
+    FieldTraits<Vec3>::Write(value.frequency, out["frequency"], writer);
   }
 };
 

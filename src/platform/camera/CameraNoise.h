@@ -4,7 +4,7 @@
 
 #include "platform/camera/CameraState.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 
 namespace rl {
 

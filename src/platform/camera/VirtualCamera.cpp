@@ -2,6 +2,7 @@
 
 #include "platform/camera/CameraExtension.h"
 #include "platform/camera/CameraNoise.h"
+#include "platform/core/FieldTraits.h"
 
 namespace rl {
 
@@ -12,8 +13,11 @@ void VirtualCamera::Describe(FieldList<VirtualCamera>& f) {
       .Field("lookAt", &VirtualCamera::lookAt)
       .Field("follow", &VirtualCamera::follow)
       .Field("followOffset", &VirtualCamera::followOffset)
+      .Unit(FieldUnit::SceneUnits)
       .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Unit(FieldUnit::Degrees)
       .Field("horizontalFieldOfView", &VirtualCamera::horizontalFieldOfView)
+      .Unit(FieldUnit::Degrees)
       .Field("lookAtScreenY", &VirtualCamera::lookAtScreenY);
 }
 

@@ -4,11 +4,15 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/Assert.h"
+#include "platform/core/FieldDescription.h"
 
 namespace rl {
 
@@ -46,11 +50,32 @@ class FieldReader {
   virtual void PopIndex() = 0;
 };
 
-/// One stored field of a behaviour type, with how to read it from data and how to copy it.
+/// What a field's writer may ask of the level writer.
+class FieldWriter {
+ public:
+  virtual ~FieldWriter() = default;
+  /// The path, from the top level of what is written, of the object a reference points to (of
+  /// its object, for a behaviour). Throws AssetError when the format cannot name it.
+  virtual std::string PathOf(const Object& object) = 0;
+};
+
+/// One stored field of a behaviour type: how to read it from data, write it back and copy it,
+/// and what it is.
 struct FieldInfo {
   std::string name;
   std::function<void(Behaviour&, const nlohmann::json&, FieldReader&)> read;
   std::function<void(const Behaviour&, Behaviour&, const CopyMap&)> copy;
+  /// Puts the value into `out` as the file writes it, so that `read` gives it back.
+  std::function<void(const Behaviour&, nlohmann::json& out, FieldWriter&)> write;
+  FieldDescription description;
+  /// A number field's value, for the rules of its description; empty for other kinds.
+  std::function<double(const Behaviour&)> number;
+  /// Whether a reference or template field is set; empty for other kinds.
+  std::function<bool(const Behaviour&)> isSet;
+
+  /// What the behaviour's value breaks of the field's playable rules ("not set", "must be above
+  /// 0"), in the words the asset checker reports; none when it keeps them.
+  std::optional<std::string> BrokenRule(const Behaviour& behaviour) const;
 };
 
 /// How one C++ type is read from data and copied; specialised in FieldTraits.h.
@@ -65,7 +90,18 @@ struct FieldRange {
   M max;
 };
 
+/// What a field type is, as its traits describe it; a type whose traits say nothing is a record.
+template <class M>
+FieldDescription DescribeFieldType() {
+  FieldDescription description;
+  if constexpr (requires(FieldDescription & d) { FieldTraits<M>::Describe(d); }) {
+    FieldTraits<M>::Describe(description);
+  }
+  return description;
+}
+
 /// The builder a behaviour's static Describe(FieldList<T>&) fills, listing each field once.
+/// What follows a field (`Unit`, `Above`, `AtLeast`, `Required`) describes that field.
 template <class B>
 class FieldList {
  public:
@@ -81,36 +117,71 @@ class FieldList {
       read(target, value, reader);
       const M v = static_cast<B&>(target).*member;
       if (v < range.min || v > range.max) {
-        reader.Fail(ToText(v) + " is outside " + ToText(range.min) + " to " + ToText(range.max));
+        reader.Fail(FieldNumberText(static_cast<double>(v)) + " is outside " +
+                    FieldNumberText(static_cast<double>(range.min)) + " to " +
+                    FieldNumberText(static_cast<double>(range.max)));
       }
     };
+    out_.back().description.min = FieldBound{static_cast<double>(range.min), true};
+    out_.back().description.max = static_cast<double>(range.max);
     return *this;
   }
 
   template <class M>
   FieldList& Field(const char* name, M B::*member) {
-    out_.push_back(
-        FieldInfo{name,
-                  [member](Behaviour& target, const nlohmann::json& value, FieldReader& reader) {
-                    FieldTraits<M>::Read(value, static_cast<B&>(target).*member, reader);
-                  },
-                  [member](const Behaviour& source, Behaviour& target, const CopyMap& map) {
-                    FieldTraits<M>::Copy(static_cast<const B&>(source).*member,
-                                         static_cast<B&>(target).*member, map);
-                  }});
+    FieldInfo field{name,
+                    [member](Behaviour& target, const nlohmann::json& value, FieldReader& reader) {
+                      FieldTraits<M>::Read(value, static_cast<B&>(target).*member, reader);
+                    },
+                    [member](const Behaviour& source, Behaviour& target, const CopyMap& map) {
+                      FieldTraits<M>::Copy(static_cast<const B&>(source).*member,
+                                           static_cast<B&>(target).*member, map);
+                    },
+                    [member](const Behaviour& source, nlohmann::json& out, FieldWriter& writer) {
+                      FieldTraits<M>::Write(static_cast<const B&>(source).*member, out, writer);
+                    },
+                    DescribeFieldType<M>(),
+                    {},
+                    {}};
+    if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+      field.number = [member](const Behaviour& b) {
+        return static_cast<double>(static_cast<const B&>(b).*member);
+      };
+    }
+    if constexpr (requires(const M& v) { FieldTraits<M>::IsSet(v); }) {
+      field.isSet = [member](const Behaviour& b) {
+        return FieldTraits<M>::IsSet(static_cast<const B&>(b).*member);
+      };
+    }
+    out_.push_back(std::move(field));
+    return *this;
+  }
+
+  /// What the last field's numbers measure.
+  FieldList& Unit(FieldUnit unit) {
+    Last().description.unit = unit;
+    return *this;
+  }
+  /// The game cannot play the last field's value unless it is above `bound`.
+  FieldList& Above(double bound) { return PlayableMin(FieldBound{bound, false}); }
+  /// The game cannot play the last field's value unless it is `bound` or more.
+  FieldList& AtLeast(double bound) { return PlayableMin(FieldBound{bound, true}); }
+  /// The game cannot play the last field (a reference or template) left empty.
+  FieldList& Required() {
+    RL_ASSERT(Last().isSet, "only a reference or a template can be required");
+    Last().description.required = true;
     return *this;
   }
 
  private:
-  template <class M>
-  static std::string ToText(M v) {
-    std::string text = std::to_string(v);
-    if constexpr (std::is_floating_point_v<M>) {
-      // to_string's six decimals, without the trailing zeros.
-      text.erase(text.find_last_not_of('0') + 1);
-      if (text.back() == '.') text.pop_back();
-    }
-    return text;
+  FieldInfo& Last() {
+    RL_ASSERT(!out_.empty(), "a field's description follows the field");
+    return out_.back();
+  }
+  FieldList& PlayableMin(FieldBound bound) {
+    RL_ASSERT(Last().number, "only a number field has a lowest playable value");
+    Last().description.playableMin = bound;
+    return *this;
   }
   std::vector<FieldInfo>& out_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/FieldInfo.h"
+#include "platform/core/Fields.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -23,10 +24,12 @@ namespace rl {
 
 class SceneObject;
 
-/// Specialise with `static constexpr std::pair<const char*, E> entries[] = {...};` to store an
-/// enumeration by name.
-template <class E>
-struct EnumNames;
+/// A float as the shortest decimal that reads back as the same float: 0.1f is written 0.1, not
+/// 0.100000001490116.
+nlohmann::json WrittenFloat(float value);
+/// A rotation as the Euler degrees a file gives it, to a ten-thousandth of a degree, so that the
+/// rotation read back writes the same again (180, never -180; 0, never -0).
+Vec3 WrittenEulerDegrees(const Quat& rotation);
 
 /// Numbers are refused, value and all, when the field's type cannot hold them: a 32-bit field
 /// never takes 2^40 as 0, nor a float 1e300 as infinity.
@@ -54,6 +57,16 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_
     }
   }
   static void Copy(const M& source, M& target, const CopyMap&) { target = source; }
+  static void Write(const M& value, nlohmann::json& out, FieldWriter&) {
+    if constexpr (std::is_same_v<M, float>) {
+      out = WrittenFloat(value);
+    } else {
+      out = value;
+    }
+  }
+  static void Describe(FieldDescription& d) {
+    d.kind = std::is_integral_v<M> ? FieldKind::Integer : FieldKind::Number;
+  }
 };
 
 template <>
@@ -64,6 +77,8 @@ struct FieldTraits<bool> {
     out = value.get<bool>();
   }
   static void Copy(const bool& source, bool& target, const CopyMap&) { target = source; }
+  static void Write(const bool& value, nlohmann::json& out, FieldWriter&) { out = value; }
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Boolean; }
 };
 
 template <>
@@ -75,6 +90,8 @@ struct FieldTraits<std::string> {
   static void Copy(const std::string& source, std::string& target, const CopyMap&) {
     target = source;
   }
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Text; }
+  static void Write(const std::string& value, nlohmann::json& out, FieldWriter&) { out = value; }
 };
 
 namespace detail {
@@ -100,6 +117,14 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
     detail::ReadFloats(value, &out[0], N, reader);
   }
   static void Copy(const V& source, V& target, const CopyMap&) { target = source; }
+  static void Write(const V& value, nlohmann::json& out, FieldWriter&) {
+    out = nlohmann::json::array();
+    for (int i = 0; i < N; ++i) out.push_back(WrittenFloat(value[i]));
+  }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Vector;
+    d.components = N;
+  }
 };
 
 /// Rotations are stored as Euler degrees [x, y, z].
@@ -111,6 +136,13 @@ struct FieldTraits<Quat> {
     out = EulerDegrees(degrees);
   }
   static void Copy(const Quat& source, Quat& target, const CopyMap&) { target = source; }
+  static void Write(const Quat& value, nlohmann::json& out, FieldWriter& writer) {
+    FieldTraits<Vec3>::Write(WrittenEulerDegrees(value), out, writer);
+  }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Rotation;
+    d.unit = FieldUnit::Degrees;
+  }
 };
 
 /// Colours are [r, g, b] or [r, g, b, a] from 0 to 1, or "#RRGGBB" / "#RRGGBBAA".
@@ -118,6 +150,9 @@ template <>
 struct FieldTraits<Color> {
   static void Read(const nlohmann::json& value, Color& out, FieldReader& reader);
   static void Copy(const Color& source, Color& target, const CopyMap&) { target = source; }
+  /// As "#RRGGBB" (or "#RRGGBBAA") when that holds it exactly, else as a list.
+  static void Write(const Color& value, nlohmann::json& out, FieldWriter&);
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Colour; }
 };
 
 template <class E>
@@ -136,6 +171,19 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     reader.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
   }
   static void Copy(const E& source, E& target, const CopyMap&) { target = source; }
+  static void Write(const E& value, nlohmann::json& out, FieldWriter&) {
+    out = nullptr;
+    for (const auto& [entryName, entryValue] : EnumNames<E>::entries) {
+      if (entryValue == value) {
+        out = entryName;
+        return;
+      }
+    }
+  }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Choice;
+    for (const auto& entry : EnumNames<E>::entries) d.choices.emplace_back(entry.first);
+  }
 };
 
 template <class M>
@@ -154,6 +202,18 @@ struct FieldTraits<std::vector<M>> {
   static void Copy(const std::vector<M>& source, std::vector<M>& target, const CopyMap& map) {
     target.resize(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) FieldTraits<M>::Copy(source[i], target[i], map);
+  }
+  static void Write(const std::vector<M>& value, nlohmann::json& out, FieldWriter& writer) {
+    out = nlohmann::json::array();
+    for (const M& element : value) {
+      nlohmann::json written;
+      FieldTraits<M>::Write(element, written, writer);
+      out.push_back(std::move(written));
+    }
+  }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::List;
+    d.element = std::make_shared<const FieldDescription>(DescribeFieldType<M>());
   }
 };
 
@@ -176,6 +236,19 @@ struct FieldTraits<Ref<T>> {
   static void Copy(const Ref<T>& source, Ref<T>& target, const CopyMap& map) {
     target = Ref<T>(static_cast<T*>(map.Remap(source.Get())));
   }
+  static bool IsSet(const Ref<T>& value) { return static_cast<bool>(value); }
+  static void Write(const Ref<T>& value, nlohmann::json& out, FieldWriter& writer) {
+    out = nullptr;
+    if (const T* object = value.Get()) out = {{"ref", writer.PathOf(*object)}};
+  }
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Reference;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      d.refersTo = "SceneObject";
+    } else {
+      d.refersTo = T::StaticType().Name();
+    }
+  }
 };
 
 /// A template reference is {"template": "prefabs/Name"} or null.
@@ -185,6 +258,12 @@ struct FieldTraits<TemplateRef> {
   static void Copy(const TemplateRef& source, TemplateRef& target, const CopyMap&) {
     target = source;
   }
+  static bool IsSet(const TemplateRef& value) { return static_cast<bool>(value); }
+  static void Write(const TemplateRef& value, nlohmann::json& out, FieldWriter&) {
+    out = nullptr;
+    if (!value.name.empty()) out = {{"template", value.name}};
+  }
+  static void Describe(FieldDescription& d) { d.kind = FieldKind::Template; }
 };
 
 }  // namespace rl

@@ -51,9 +51,27 @@ std::filesystem::path Resources::PathOf(std::string_view name) const {
   return assetsDir_ / (std::string(name) + ".json");
 }
 
+void Resources::ReplaceFolder(std::string folder,
+                              std::map<std::string, AssetText, std::less<>> assets) {
+  replacedFolder_ = std::move(folder) + "/";
+  replacement_ = std::move(assets);
+  std::erase_if(cache_,
+                [&](const auto& entry) { return entry.first.starts_with(replacedFolder_); });
+}
+
+const AssetText* Resources::Replacement(std::string_view name, bool& replaced) const {
+  replaced = !replacedFolder_.empty() && name.starts_with(replacedFolder_);
+  if (!replaced) return nullptr;
+  auto it = replacement_.find(name);
+  return it == replacement_.end() ? nullptr : &it->second;
+}
+
 bool Resources::Exists(std::string_view name) const {
   if (CheckName(name)) return false;
   if (cache_.find(name) != cache_.end()) return true;
+  bool replaced = false;
+  const AssetText* given = Replacement(name, replaced);
+  if (replaced) return given != nullptr;
   // Whatever is there counts: a name taken by a folder or a pipe is a broken asset, reported when
   // it is loaded, not one that silently does not exist.
   std::error_code error;
@@ -61,14 +79,19 @@ bool Resources::Exists(std::string_view name) const {
 }
 
 std::shared_ptr<const Template> Resources::Load(std::string_view name) {
-  const std::string label = std::string(name) + ".json";
+  bool replaced = false;
+  const AssetText* given = Replacement(name, replaced);
+  const std::string label = given != nullptr ? given->file : std::string(name) + ".json";
   if (auto problem = CheckName(name)) throw AssetError(label, "", "", *problem);
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   if (IsLoading(name)) {
     throw AssetError(label, "", "", "the template includes itself");
   }
 
-  const std::string text = ReadWholeFile(PathOf(name), label, kMaxFileBytes, "no such asset file");
+  if (replaced && given == nullptr) throw AssetError(label, "", "", "no such asset file");
+  const std::string text =
+      given != nullptr ? given->text
+                       : ReadWholeFile(PathOf(name), label, kMaxFileBytes, "no such asset file");
   if (loading_.size() >= kMaxIncludeDepth) {
     throw AssetError(label, "", "",
                      "templates include one another more than " + std::to_string(kMaxIncludeDepth) +

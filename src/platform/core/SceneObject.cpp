@@ -172,6 +172,7 @@ std::unique_ptr<SceneObject> CloneStructure(
   clone->SetTag(source.Tag());
   clone->SetLayer(source.Layer());
   clone->SetActive(source.ActiveSelf());
+  clone->SetIncludedFrom(source.IncludedFrom());
   Transform& t = clone->GetTransform();
   t.SetLocalPosition(source.GetTransform().LocalPosition());
   t.SetLocalRotation(source.GetTransform().LocalRotation());

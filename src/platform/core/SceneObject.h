@@ -13,6 +13,7 @@ namespace rl {
 
 class Behaviour;
 class Scene;
+struct Template;
 
 /// An entity of a scene or of a stored template: a name, a tag, a layer, an active flag, a
 /// transform, the behaviours attached to it and the children it owns.
@@ -46,6 +47,13 @@ class SceneObject final : public Object {
   /// the local values.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
   bool IsAncestorOf(const SceneObject& other) const;
+
+  /// The template this object is a copy of the top object of, as a file included it
+  /// ({"template": ...}), kept so the file can be written back with the include; copies keep it.
+  const std::shared_ptr<const Template>& IncludedFrom() const { return includedFrom_; }
+  void SetIncludedFrom(std::shared_ptr<const Template> source) {
+    includedFrom_ = std::move(source);
+  }
 
   /// The scene this object lives in, or null for an object of a stored template.
   Scene* GetScene() const { return scene_; }
@@ -124,6 +132,7 @@ class SceneObject final : public Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::shared_ptr<const Template> includedFrom_;
 };
 
 /// A deep copy of `source` and its descendants outside any scene. Every source object and

@@ -1,5 +1,8 @@
 #include "platform/core/TemplateParser.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -9,6 +12,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TemplateWriter.h"
 
 namespace rl {
 
@@ -30,7 +34,17 @@ class Parser final : public FieldReader {
     result->name = name;
     if (!document.is_object()) Fail("the file must hold an object with a list \"objects\"");
     for (const auto& [key, value] : document.items()) {
-      if (key != "objects") FailKey("unknown key \"" + key + "\"");
+      if (key != "objects" && key != "formatVersion") FailKey("unknown key \"" + key + "\"");
+    }
+    if (document.contains("formatVersion")) {
+      field_ = "formatVersion";
+      int version = 0;
+      FieldTraits<int>::Read(document["formatVersion"], version, *this);
+      if (version < 1 || version > kAssetFormatVersion) {
+        Fail("format version " + std::to_string(version) + ": this game reads versions 1 to " +
+             std::to_string(kAssetFormatVersion));
+      }
+      field_.clear();
     }
     if (!document.contains("objects") || !document["objects"].is_array() ||
         document["objects"].empty()) {
@@ -108,6 +122,7 @@ class Parser final : public FieldReader {
       std::shared_ptr<const Template> source = LoadTemplate(data["template"].get<std::string>());
       CopyMap map;
       object = CloneHierarchy(source->Root(), map);
+      object->SetIncludedFrom(source);
       if (name.empty()) name = object->Name();
     } else {
       if (name.empty()) {
@@ -266,6 +281,49 @@ void FieldTraits<Color>::Read(const json& value, Color& out, FieldReader& reader
     c[i] = *channel;
   }
   out = Color{c[0], c[1], c[2], c[3]};
+}
+
+void FieldTraits<Color>::Write(const Color& value, json& out, FieldWriter&) {
+  const float channels[4] = {value.r, value.g, value.b, value.a};
+  std::string hex = "#";
+  bool exact = true;
+  for (int i = 0; i < (value.a == 1.0f ? 3 : 4); ++i) {
+    const long byte = std::lround(channels[i] * 255.0f);
+    exact = exact && byte >= 0 && byte <= 255 && static_cast<float>(byte) / 255.0f == channels[i];
+    const char* digits = "0123456789ABCDEF";
+    hex += digits[(byte >> 4) & 15];
+    hex += digits[byte & 15];
+  }
+  if (exact) {
+    out = hex;
+    return;
+  }
+  out = json::array();
+  for (int i = 0; i < (value.a == 1.0f ? 3 : 4); ++i) out.push_back(WrittenFloat(channels[i]));
+}
+
+json WrittenFloat(float value) {
+  if (!std::isfinite(value)) return value;  // not reached from data, which holds no such number
+  // Whole numbers as the files write them: 2, not 2.0 (and 0, not -0.0).
+  if (value == std::trunc(value) && std::abs(value) < 1e15f)
+    return static_cast<std::int64_t>(value);
+  // The fewest significant digits that read back as the same float (nine always do).
+  char text[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return std::strtod(text, nullptr);
+}
+
+Vec3 WrittenEulerDegrees(const Quat& rotation) {
+  Vec3 degrees = ToEulerDegrees(rotation);
+  for (int i = 0; i < 3; ++i) {
+    float d = std::round(degrees[i] * 1e4f) / 1e4f;
+    if (d <= -180.0f) d += 360.0f;
+    degrees[i] = d == 0.0f ? 0.0f : d;
+  }
+  return degrees;
 }
 
 void FieldTraits<TemplateRef>::Read(const json& value, TemplateRef& out, FieldReader& reader) {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/core/SharedLibrary.h"
+
 namespace rl::sdl {
 
 #define RL_SDL_FUNCTIONS(X)      \
@@ -33,13 +35,9 @@ namespace rl::sdl {
   X(SDL_Quit)                    \
   X(SDL_SetHint)
 
-#define RL_SDL_DECLARE(name) extern decltype(&::name) name;
-RL_SDL_FUNCTIONS(RL_SDL_DECLARE)
-#undef RL_SDL_DECLARE
+RL_LIBRARY_TABLE_DECLARE(RL_SDL_FUNCTIONS)
 
-/// Loads SDL2 and every function above, the first time; later calls only repeat the answer.
-/// Returns an empty string, or what is missing: the library with the system loader's reason, or
-/// the first function not found in it.
+/// Loads SDL2 and every function above (see RL_LIBRARY_TABLE_LOAD).
 std::string Load();
 
 }  // namespace rl::sdl

@@ -10,7 +10,7 @@ namespace rl {
 RL_DEFINE_BEHAVIOUR(BoxCollider)
 
 void BoxCollider::Describe(FieldList<BoxCollider>& fields) {
-  fields.Field("size", &BoxCollider::size_);
+  fields.Field("size", &BoxCollider::size_).Unit(FieldUnit::SceneUnits);
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

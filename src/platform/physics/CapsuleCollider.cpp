@@ -12,7 +12,9 @@ RL_DEFINE_BEHAVIOUR(CapsuleCollider)
 
 void CapsuleCollider::Describe(FieldList<CapsuleCollider>& fields) {
   fields.Field("radius", &CapsuleCollider::radius_)
+      .Unit(FieldUnit::SceneUnits)
       .Field("height", &CapsuleCollider::height_)
+      .Unit(FieldUnit::SceneUnits)
       .Field("direction", &CapsuleCollider::direction_);
 }
 

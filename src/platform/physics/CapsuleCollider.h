@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/physics/Collider.h"
 
 namespace rl {

@@ -17,6 +17,7 @@ Collider::~Collider() {
 void Collider::Describe(FieldList<Collider>& fields) {
   fields.Field("isTrigger", &Collider::isTrigger_)
       .Field("center", &Collider::center_)
+      .Unit(FieldUnit::SceneUnits)
       .Field("friction", &Collider::friction_)
       .Field("bounciness", &Collider::bounciness_);
 }

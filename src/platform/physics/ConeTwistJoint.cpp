@@ -10,8 +10,11 @@ RL_DEFINE_BEHAVIOUR(ConeTwistJoint)
 void ConeTwistJoint::Describe(FieldList<ConeTwistJoint>& fields) {
   fields.Field("swingAxis", &ConeTwistJoint::swingAxis_)
       .Field("swingSpan1", &ConeTwistJoint::swingSpan1_)
+      .Unit(FieldUnit::Degrees)
       .Field("swingSpan2", &ConeTwistJoint::swingSpan2_)
-      .Field("twistSpan", &ConeTwistJoint::twistSpan_);
+      .Unit(FieldUnit::Degrees)
+      .Field("twistSpan", &ConeTwistJoint::twistSpan_)
+      .Unit(FieldUnit::Degrees);
 }
 
 void ConeTwistJoint::SetSwingAxis(const Vec3& swingAxis) {

@@ -20,7 +20,9 @@ btTransform HingeFrame(const JointFrame& frame) {
 void HingeJoint::Describe(FieldList<HingeJoint>& fields) {
   fields.Field("useLimits", &HingeJoint::useLimits_)
       .Field("minAngle", &HingeJoint::minAngle_)
-      .Field("maxAngle", &HingeJoint::maxAngle_);
+      .Unit(FieldUnit::Degrees)
+      .Field("maxAngle", &HingeJoint::maxAngle_)
+      .Unit(FieldUnit::Degrees);
 }
 
 void HingeJoint::SetLimits(bool useLimits, float minAngle, float maxAngle) {

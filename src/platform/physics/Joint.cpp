@@ -16,6 +16,7 @@ Joint::~Joint() {
 void Joint::Describe(FieldList<Joint>& fields) {
   fields.Field("connectedBody", &Joint::connectedBody_)
       .Field("anchor", &Joint::anchor_)
+      .Unit(FieldUnit::SceneUnits)
       .Field("axis", &Joint::axis_)
       .Field("enableCollision", &Joint::enableCollision_);
 }

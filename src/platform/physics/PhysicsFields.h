@@ -4,10 +4,9 @@
 // an error naming the file, the object, the field and the value, instead of a body that explodes
 // or a volume that silently takes another size.
 
-#include <sstream>
-#include <string>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace rl {
@@ -29,61 +28,51 @@ struct PositiveVec3 {
   Vec3 value;
 };
 
-namespace physics_detail {
-inline std::string Quoted(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
-template <class W, class Check>
-void ReadChecked(const nlohmann::json& json, W& out, FieldReader& reader, Check check,
-                 const char* rule) {
-  float v = 0.0f;
-  FieldTraits<float>::Read(json, v, reader);
-  if (!check(v)) reader.Fail(std::string(rule) + ", got " + Quoted(v));
-  out.value = v;
-}
-}  // namespace physics_detail
-
 template <>
 struct FieldTraits<PositiveFloat> {
-  static void Read(const nlohmann::json& json, PositiveFloat& out, FieldReader& reader) {
-    physics_detail::ReadChecked(
-        json, out, reader, [](float v) { return v > 0.0f; }, "must be greater than 0");
-  }
+  static void Read(const nlohmann::json& json, PositiveFloat& out, FieldReader& reader);
   static void Copy(const PositiveFloat& s, PositiveFloat& t, const CopyMap&) { t = s; }
+  static void Write(const PositiveFloat& v, nlohmann::json& out, FieldWriter& writer);
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Number;
+    d.min = FieldBound{0.0, false};
+  }
 };
 
 template <>
 struct FieldTraits<NonNegativeFloat> {
-  static void Read(const nlohmann::json& json, NonNegativeFloat& out, FieldReader& reader) {
-    physics_detail::ReadChecked(
-        json, out, reader, [](float v) { return v >= 0.0f; }, "must not be negative");
-  }
+  static void Read(const nlohmann::json& json, NonNegativeFloat& out, FieldReader& reader);
   static void Copy(const NonNegativeFloat& s, NonNegativeFloat& t, const CopyMap&) { t = s; }
+  static void Write(const NonNegativeFloat& v, nlohmann::json& out, FieldWriter& writer);
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Number;
+    d.min = FieldBound{0.0, true};
+  }
 };
 
 template <>
 struct FieldTraits<UnitFloat> {
-  static void Read(const nlohmann::json& json, UnitFloat& out, FieldReader& reader) {
-    physics_detail::ReadChecked(
-        json, out, reader, [](float v) { return v >= 0.0f && v <= 1.0f; }, "must be from 0 to 1");
-  }
+  static void Read(const nlohmann::json& json, UnitFloat& out, FieldReader& reader);
   static void Copy(const UnitFloat& s, UnitFloat& t, const CopyMap&) { t = s; }
+  static void Write(const UnitFloat& v, nlohmann::json& out, FieldWriter& writer);
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Number;
+    d.unit = FieldUnit::Ratio;
+    d.min = FieldBound{0.0, true};
+    d.max = 1.0;
+  }
 };
 
 template <>
 struct FieldTraits<PositiveVec3> {
-  static void Read(const nlohmann::json& json, PositiveVec3& out, FieldReader& reader) {
-    Vec3 v(0.0f);
-    FieldTraits<Vec3>::Read(json, v, reader);
-    if (!(v.x > 0.0f && v.y > 0.0f && v.z > 0.0f)) {
-      reader.Fail("every size must be greater than 0, got [" + physics_detail::Quoted(v.x) + ", " +
-                  physics_detail::Quoted(v.y) + ", " + physics_detail::Quoted(v.z) + "]");
-    }
-    out.value = v;
-  }
+  static void Read(const nlohmann::json& json, PositiveVec3& out, FieldReader& reader);
   static void Copy(const PositiveVec3& s, PositiveVec3& t, const CopyMap&) { t = s; }
+  static void Write(const PositiveVec3& v, nlohmann::json& out, FieldWriter& writer);
+  static void Describe(FieldDescription& d) {
+    d.kind = FieldKind::Vector;
+    d.components = 3;
+    d.min = FieldBound{0.0, false};
+  }
 };
 
 }  // namespace rl

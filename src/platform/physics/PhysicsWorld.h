@@ -23,6 +23,8 @@ inline constexpr LayerMask kAllLayers = 0xffffffffu;
 inline constexpr LayerMask LayerBit(int layer) {
   return LayerMask{1} << layer;
 }
+/// Every layer but 2, the layer that rays pass through.
+inline constexpr LayerMask kDefaultRayLayers = kAllLayers & ~LayerBit(2);
 
 /// Whether a query sees trigger volumes.
 enum class QueryTriggers { Collide, Ignore };
@@ -145,6 +147,20 @@ class PhysicsWorld final : public FrameSystem {
   void BuildCollider(Collider& collider);
   void DestroyColliderObject(Collider& collider);
   void BuildBody(Rigidbody& body);
+  // The steps of BuildBody, in order (PhysicsWorldBuilding.cpp).
+  struct BodyMotion;
+  struct BodyShape;
+  BodyMotion MotionOf(const Rigidbody& body) const;
+  BodyShape ShapeOf(Rigidbody& body);
+  /// Makes the collider's shape again unless the one it has still fits its scale.
+  void FitShape(Collider& collider);
+  /// The body's Bullet body, made the first time, given its shape and its kind.
+  void MakeBulletBody(Rigidbody& body, const BodyShape& shape);
+  /// Mass, flags, gravity, damping, sleeping and the material of its first collider.
+  void ApplyBodySettings(Rigidbody& body, const BodyShape& shape);
+  /// Puts the body into the world where it stood and moving as it moved, and records what was
+  /// written to it.
+  void EnterWorld(Rigidbody& body, const BodyMotion& motion, const BodyShape& shape);
   void RemoveBodyFromWorld(Rigidbody& body);
   void BuildJoint(Joint& joint);
   void DestroyConstraint(Joint& joint);

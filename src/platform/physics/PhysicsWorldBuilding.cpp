@@ -119,77 +119,125 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
   body.inWorld_ = false;
 }
 
+// Where a body about to be rebuilt stands and how it moves.
+struct PhysicsWorld::BodyMotion {
+  Pose objectPose;
+  Vec3 velocity{0.0f};
+  Vec3 angularVelocity{0.0f};
+};
+
+// A body's shape with its inertia, and where its centre of mass sits in its object's frame.
+struct PhysicsWorld::BodyShape {
+  btCollisionShape* shape = nullptr;
+  btVector3 inertia{0, 0, 0};
+  Pose offset;
+};
+
+namespace {
+
+// An emptied compound filled again holds what a new one would, its bounds included.
+btCompoundShape* EmptiedCompound(btCollisionShape* existing, int children) {
+  auto* compound = static_cast<btCompoundShape*>(existing);
+  if (compound == nullptr) return new btCompoundShape(false, children);
+  while (compound->getNumChildShapes() > 0) {
+    compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+  }
+  return compound;
+}
+
+// An animated rig's bone: a body whose colliders are untagged, under an object that has a
+// collider or a body of its own. Triggers pass it by (see MayMeet).
+bool NestedAndUntagged(const SceneObject& owner, const std::vector<Collider*>& solids) {
+  for (const Collider* c : solids) {
+    if (!c->Owner().Tag().empty()) return false;
+  }
+  for (const SceneObject* o = owner.Parent(); o != nullptr; o = o->Parent()) {
+    for (const auto& b : o->Behaviours()) {
+      const TypeInfo& type = b->GetType();
+      if (type.IsA(Collider::StaticType()) || type.IsA(Rigidbody::StaticType())) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::BuildBody(Rigidbody& body) {
-  SceneObject& owner = body.Owner();
+  const Pose oldOffset{body.offsetPosition_, body.offsetRotation_};
+  const BodyMotion motion = MotionOf(body);
+  RemoveBodyFromWorld(body);
+  const BodyShape shape = ShapeOf(body);
+  body.offsetPosition_ = shape.offset.position;
+  body.offsetRotation_ = shape.offset.rotation;
+  MakeBulletBody(body, shape);
+  ApplyBodySettings(body, shape);
+  EnterWorld(body, motion, shape);
+  // Joint frames are kept in the bodies' centre-of-mass frames, which just moved.
+  if (!(shape.offset == oldOffset)) DestroyJointsOf(body);
+}
+
+PhysicsWorld::BodyMotion PhysicsWorld::MotionOf(const Rigidbody& body) const {
+  const SceneObject& owner = body.Owner();
   const Transform& transform = owner.GetTransform();
   const bool kinematic = body.isKinematic_;
   const Pose oldOffset{body.offsetPosition_, body.offsetRotation_};
-
   // Where the object stands: a dynamic body that code has not moved knows it best.
-  Pose objectPose = WorldPoseOf(owner);
-  Vec3 velocity = body.velocity_;
-  Vec3 angularVelocity = body.angularVelocity_;
+  BodyMotion motion{WorldPoseOf(owner), body.velocity_, body.angularVelocity_};
   if (body.rb_ != nullptr && body.inWorld_ && !body.builtKinematic_) {
     const bool moved = body.written_ && (transform.LocalPosition() != body.writtenLocalPosition_ ||
                                          transform.LocalRotation() != body.writtenLocalRotation_ ||
                                          owner.Parent() != body.writtenParent_);
-    if (!moved) objectPose = ToPose(body.rb_->getWorldTransform()) * oldOffset.Inverse();
+    if (!moved) motion.objectPose = ToPose(body.rb_->getWorldTransform()) * oldOffset.Inverse();
     if (!kinematic) {
-      velocity = ToVec(body.rb_->getLinearVelocity());
-      angularVelocity = ToVec(body.rb_->getAngularVelocity());
+      motion.velocity = ToVec(body.rb_->getLinearVelocity());
+      motion.angularVelocity = ToVec(body.rb_->getAngularVelocity());
     }
   }
-  if (kinematic) velocity = angularVelocity = Vec3(0.0f);
-  if (body.freezeRotation_) angularVelocity = Vec3(0.0f);
-  RemoveBodyFromWorld(body);
+  if (kinematic) motion.velocity = motion.angularVelocity = Vec3(0.0f);
+  if (body.freezeRotation_) motion.angularVelocity = Vec3(0.0f);
+  return motion;
+}
 
-  // The shape: the one collider's own, or a compound of all of them. Shapes that still fit are
-  // kept, and so is the compound, filled again: a body that goes limp and back makes nothing.
-  btCollisionShape* shape = nullptr;
-  btVector3 inertia(0, 0, 0);
+void PhysicsWorld::FitShape(Collider& c) {
+  const Vec3 scale = c.Owner().GetTransform().LossyScale();
+  if (c.shape_ != nullptr && !c.shapeStale_ && scale == c.builtScale_) return;
+  if (c.shape_ != nullptr) impl_->graveyard.push_back(c.shape_);
+  c.builtScale_ = scale;
+  c.shape_ = c.MakeShape(c.builtScale_);
+  c.shape_->setUserPointer(&c);
+  c.shapeStale_ = false;
+}
+
+// The one collider's own shape, or a compound of all of them. Shapes that still fit are kept, and
+// so is the compound, filled again: a body that goes limp and back makes nothing.
+PhysicsWorld::BodyShape PhysicsWorld::ShapeOf(Rigidbody& body) {
+  const SceneObject& owner = body.Owner();
+  const bool kinematic = body.isKinematic_;
   const btScalar mass = body.mass_.value;
-  Pose offset;
-  auto fit = [&](Collider& c) {
-    const Vec3 scale = c.Owner().GetTransform().LossyScale();
-    if (c.shape_ != nullptr && !c.shapeStale_ && scale == c.builtScale_) return;
-    if (c.shape_ != nullptr) impl_->graveyard.push_back(c.shape_);
-    c.builtScale_ = scale;
-    c.shape_ = c.MakeShape(c.builtScale_);
-    c.shape_->setUserPointer(&c);
-    c.shapeStale_ = false;
-  };
-  // An emptied compound filled again holds what a new one would, its bounds included.
-  auto emptyCompound = [&](int children) {
-    auto* compound = static_cast<btCompoundShape*>(body.compound_);
-    if (compound == nullptr) return new btCompoundShape(false, children);
-    while (compound->getNumChildShapes() > 0) {
-      compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
-    }
-    return compound;
-  };
+  BodyShape built;
   const auto& solids = body.solids_;
   if (solids.empty()) {
-    btCompoundShape* empty = emptyCompound(0);
+    btCompoundShape* empty = EmptiedCompound(body.compound_, 0);
     empty->recalculateLocalAabb();
     body.compound_ = empty;
-    shape = empty;
+    built.shape = empty;
     const btScalar moment = 0.1 * mass;  // a ball of half a unit across
-    inertia = btVector3(moment, moment, moment);
+    built.inertia = btVector3(moment, moment, moment);
   } else if (solids.size() == 1 && &solids.front()->Owner() == &owner) {
     if (body.compound_ != nullptr) impl_->graveyard.push_back(body.compound_);
     body.compound_ = nullptr;
     Collider& c = *solids.front();
-    fit(c);
-    shape = c.shape_;
-    offset.position = c.center_ * c.builtScale_;
-    shape->calculateLocalInertia(mass, inertia);
+    FitShape(c);
+    built.shape = c.shape_;
+    built.offset.position = c.center_ * c.builtScale_;
+    built.shape->calculateLocalInertia(mass, built.inertia);
   } else {
-    btCompoundShape* compound = emptyCompound(int(solids.size()));
+    btCompoundShape* compound = EmptiedCompound(body.compound_, int(solids.size()));
     std::vector<btScalar>& masses = impl_->masses;
     masses.clear();
     float totalVolume = 0.0f;
     for (Collider* c : solids) {
-      fit(*c);
+      FitShape(*c);
       const Pose child =
           physics_detail::RelativePoseOf(c->Owner(), owner) * Pose{c->center_ * c->builtScale_, {}};
       compound->addChildShape(ToBt(child), c->shape_);
@@ -204,48 +252,41 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     if (!kinematic) {
       // The body turns about its centre of mass along its principal axes.
       btTransform principal;
-      compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+      compound->calculatePrincipalAxisTransform(masses.data(), principal, built.inertia);
       const btTransform toPrincipal = principal.inverse();
       for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i), false);
       }
       compound->recalculateLocalAabb();
-      offset = ToPose(principal);
+      built.offset = ToPose(principal);
     }
     body.compound_ = compound;
-    shape = compound;
+    built.shape = compound;
   }
-  body.offsetPosition_ = offset.position;
-  body.offsetRotation_ = offset.rotation;
+  return built;
+}
 
+void PhysicsWorld::MakeBulletBody(Rigidbody& body, const BodyShape& shape) {
+  const bool kinematic = body.isKinematic_;
   btRigidBody* rb = body.rb_;
   if (rb == nullptr) {
-    btRigidBody::btRigidBodyConstructionInfo construction(kinematic ? 0.0 : mass, nullptr, shape,
-                                                          inertia);
+    btRigidBody::btRigidBodyConstructionInfo construction(kinematic ? 0.0 : body.mass_.value,
+                                                          nullptr, shape.shape, shape.inertia);
     rb = new btRigidBody(construction);
     body.rb_ = rb;
     body.info_ = new ObjectInfo;
     body.info_->body = &body;
     rb->setUserPointer(body.info_);
   } else {
-    rb->setCollisionShape(shape);
+    rb->setCollisionShape(shape.shape);
   }
   body.info_->kind = kinematic ? Kind::Kinematic : Kind::Dynamic;
-  // An animated rig's bone: triggers pass it by (see MayMeet).
-  auto nestedAndUntagged = [&]() {
-    for (const Collider* c : solids) {
-      if (!c->Owner().Tag().empty()) return false;
-    }
-    for (const SceneObject* o = owner.Parent(); o != nullptr; o = o->Parent()) {
-      for (const auto& b : o->Behaviours()) {
-        const TypeInfo& type = b->GetType();
-        if (type.IsA(Collider::StaticType()) || type.IsA(Rigidbody::StaticType())) return true;
-      }
-    }
-    return false;
-  };
-  body.info_->bone = kinematic && nestedAndUntagged();
+  body.info_->bone = kinematic && NestedAndUntagged(body.Owner(), body.solids_);
+}
 
+void PhysicsWorld::ApplyBodySettings(Rigidbody& body, const BodyShape& shape) {
+  const bool kinematic = body.isKinematic_;
+  btRigidBody* rb = body.rb_;
   int flags = rb->getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (kinematic) {
@@ -254,7 +295,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     // velocity from its moves and nothing it pushes feels it.
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   } else {
-    rb->setMassProps(mass, inertia);
+    rb->setMassProps(body.mass_.value, shape.inertia);
   }
   rb->setCollisionFlags(flags);
   rb->setFlags(body.useGravity_ && !kinematic ? 0 : BT_DISABLE_WORLD_GRAVITY);
@@ -262,17 +303,21 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
                  btScalar(1.0) - std::exp(-btScalar(body.angularDrag_.value)));
   rb->setAngularFactor(body.freezeRotation_ ? 0.0 : 1.0);
   rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
-  const Collider* material = solids.empty() ? nullptr : solids.front();
+  const Collider* material = body.solids_.empty() ? nullptr : body.solids_.front();
   rb->setFriction(material != nullptr ? material->friction_.value : 0.6f);
   rb->setRestitution(material != nullptr ? material->bounciness_.value : 0.0f);
+}
 
-  const btTransform pose = ToBt(objectPose * offset);
+void PhysicsWorld::EnterWorld(Rigidbody& body, const BodyMotion& motion, const BodyShape& shape) {
+  const bool kinematic = body.isKinematic_;
+  btRigidBody* rb = body.rb_;
+  const btTransform pose = ToBt(motion.objectPose * shape.offset);
   rb->setCenterOfMassTransform(pose);
   rb->setInterpolationWorldTransform(pose);
-  rb->setLinearVelocity(ToBt(velocity));
-  rb->setAngularVelocity(ToBt(angularVelocity));
-  rb->setInterpolationLinearVelocity(ToBt(velocity));
-  rb->setInterpolationAngularVelocity(ToBt(angularVelocity));
+  rb->setLinearVelocity(ToBt(motion.velocity));
+  rb->setAngularVelocity(ToBt(motion.angularVelocity));
+  rb->setInterpolationLinearVelocity(ToBt(motion.velocity));
+  rb->setInterpolationAngularVelocity(ToBt(motion.angularVelocity));
   rb->clearForces();
   rb->updateInertiaTensor();
 
@@ -284,18 +329,16 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
     rb->setDeactivationTime(0);
     rb->setGravity(body.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
   }
+  const Transform& transform = body.Owner().GetTransform();
   body.inWorld_ = true;
   body.needsBuild_ = false;
   body.builtKinematic_ = kinematic;
   body.writtenLocalPosition_ = transform.LocalPosition();
   body.writtenLocalRotation_ = transform.LocalRotation();
-  body.writtenParent_ = owner.Parent();
+  body.writtenParent_ = body.Owner().Parent();
   body.written_ = true;
-  body.velocity_ = velocity;
-  body.angularVelocity_ = angularVelocity;
-
-  // Joint frames are kept in the bodies' centre-of-mass frames, which just moved.
-  if (!(offset == oldOffset)) DestroyJointsOf(body);
+  body.velocity_ = motion.velocity;
+  body.angularVelocity_ = motion.angularVelocity;
 }
 
 void PhysicsWorld::BuildJoint(Joint& joint) {

@@ -29,12 +29,14 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::Describe(FieldList<Rigidbody>& fields) {
   fields.Field("mass", &Rigidbody::mass_)
+      .Unit(FieldUnit::Kilograms)
       .Field("drag", &Rigidbody::drag_)
       .Field("angularDrag", &Rigidbody::angularDrag_)
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
       .Field("freezeRotation", &Rigidbody::freezeRotation_)
       .Field("velocity", &Rigidbody::velocity_)
+      .Unit(FieldUnit::SceneUnitsPerSecond)
       .Field("angularVelocity", &Rigidbody::angularVelocity_);
 }
 

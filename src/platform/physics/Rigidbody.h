@@ -5,7 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldInfo.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsFields.h"
 

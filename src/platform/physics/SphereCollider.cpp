@@ -17,7 +17,7 @@ float LargestAxis(const Vec3& scale) {
 }  // namespace
 
 void SphereCollider::Describe(FieldList<SphereCollider>& fields) {
-  fields.Field("radius", &SphereCollider::radius_);
+  fields.Field("radius", &SphereCollider::radius_).Unit(FieldUnit::SceneUnits);
 }
 
 void SphereCollider::SetRadius(float radius) {

@@ -69,13 +69,6 @@ const char* FreeTypeProblem(FT_Error error) {
   return "unknown error";
 }
 
-struct LibraryCloser {
-  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceCloser {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-
 /// Glyphs are drawn this many times as wide as they are baked, then box-filtered back: text
 /// stays smooth when it is drawn smaller than it was baked.
 constexpr int kOversampleX = 2;
@@ -105,6 +98,13 @@ void BoxFilterRows(std::uint8_t* pixels, int width, int height, int pitch) {
 /// Everything FreeType needs to rasterise a glyph later: the face is read from `bytes` for as
 /// long as it is open, and closed before its library.
 struct Font::Reader {
+  struct LibraryCloser {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+  };
+  struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+  };
+
   std::string file;
   std::vector<unsigned char> bytes;
   std::unique_ptr<FT_LibraryRec_, LibraryCloser> library;

@@ -1,5 +1,7 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl {
 
 RL_DEFINE_BEHAVIOUR(Light)
@@ -15,8 +17,11 @@ void RenderSettings::Describe(FieldList<RenderSettings>& f) {
       .Field("ambientColor", &RenderSettings::ambientColor)
       .Field("fogColor", &RenderSettings::fogColor)
       .Field("fogStart", &RenderSettings::fogStart)
+      .Unit(FieldUnit::SceneUnits)
       .Field("fogEnd", &RenderSettings::fogEnd)
+      .Unit(FieldUnit::SceneUnits)
       .Field("groundHeight", &RenderSettings::groundHeight)
+      .Unit(FieldUnit::SceneUnits)
       .Field("shadowStrength", &RenderSettings::shadowStrength);
 }
 

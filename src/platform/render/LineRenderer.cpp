@@ -1,5 +1,6 @@
 #include "platform/render/LineRenderer.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Transform.h"
 
 namespace rl {

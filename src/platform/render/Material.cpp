@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl {
 
 void Material::SetColor(std::string_view name, const Color& color) {
@@ -35,6 +37,13 @@ Color Material::LitColor() const {
 
 const Color* Material::ShadeColor() const {
   return Find(kShadeColor);
+}
+
+void FieldTraits<Material>::Write(const Material& value, nlohmann::json& out, FieldWriter& writer) {
+  out = nlohmann::json::object();
+  for (const auto& [name, colour] : value.Properties()) {
+    FieldTraits<Color>::Write(colour, out[name], writer);
+  }
 }
 
 void FieldTraits<Material>::Read(const nlohmann::json& value, Material& out, FieldReader& reader) {

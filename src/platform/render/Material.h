@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace rl {
@@ -45,6 +45,7 @@ template <>
 struct FieldTraits<Material> {
   static void Read(const nlohmann::json& value, Material& out, FieldReader& reader);
   static void Copy(const Material& source, Material& target, const CopyMap&) { target = source; }
+  static void Write(const Material& value, nlohmann::json& out, FieldWriter& writer);
 };
 
 }  // namespace rl

@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl {
 
 RL_DEFINE_BEHAVIOUR(MeshRenderer)

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Event.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/UiAction.h"
 #include "platform/ui/UiControl.h"
 

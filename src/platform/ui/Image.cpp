@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl {
 
 RL_DEFINE_BEHAVIOUR(Image)

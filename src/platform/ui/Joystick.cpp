@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FieldTraits.h"
 #include "platform/ui/RectTransform.h"
 
 namespace rl {

@@ -1,5 +1,7 @@
 #include "platform/ui/ProgressBar.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 
 namespace rl {

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/ui/Canvas.h"
 
 namespace rl {

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace rl {
 
 RL_DEFINE_BEHAVIOUR(Text)

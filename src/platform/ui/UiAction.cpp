@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 
 namespace rl {
@@ -105,6 +106,13 @@ void FieldTraits<UiAction>::Read(const nlohmann::json& value, UiAction& out, Fie
   reader.DeferReference(value["target"]["ref"].get<std::string>(), type, [slot](Object* object) {
     *slot = Ref<Behaviour>(static_cast<Behaviour*>(object));
   });
+}
+
+void FieldTraits<UiAction>::Write(const UiAction& value, nlohmann::json& out, FieldWriter& writer) {
+  out = {{"type", value.typeName}, {"operation", value.operation}};
+  if (const Behaviour* target = value.target.Get()) {
+    out["target"] = {{"ref", writer.PathOf(*target)}};
+  }
 }
 
 void FieldTraits<UiAction>::Copy(const UiAction& source, UiAction& target, const CopyMap& map) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rl {
@@ -54,6 +54,7 @@ template <>
 struct FieldTraits<UiAction> {
   static void Read(const nlohmann::json& value, UiAction& out, FieldReader& reader);
   static void Copy(const UiAction& source, UiAction& target, const CopyMap& map);
+  static void Write(const UiAction& value, nlohmann::json& out, FieldWriter& writer);
 };
 
 }  // namespace rl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AccidentFixture.h"
 #include "game/accidents/AccidentColliderController.h"
 #include "game/accidents/AccidentMovingObject.h"
@@ -11,6 +13,8 @@
 #include "game/accidents/NewAccidentObject.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/ExpectNear.h"
 
 namespace rl::test {
 namespace {
@@ -22,12 +26,6 @@ using game::GameEvent;
 
 constexpr int kMain = 0;
 constexpr int kPoint1 = 1;
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 /// Runs frames until the trigger has fired; the number of frames run, or -1.
 int FramesUntilTrigger(AccidentFixture& f, int limit) {
@@ -349,6 +347,40 @@ TEST(AccidentController, AResetRightAfterCreationNeedsNoStageAndALevelWithoutMar
   ExpectNear(stone.GetTransform().Forward(), turned * Vec3(0, 0, 1), 1e-5f);
 }
 
+TEST(AccidentController, StagesDrivenOutOfOrderStopTheProgramNamingTheFault) {
+  using Stage = game::AccidentController::Stage;
+  struct Case {
+    std::vector<Stage> stages;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {{Stage::Near}, "stage 2 comes before its start"},
+      {{Stage::Finished}, "final move comes before its start"},
+      {{Stage::Start, Stage::Start}, "started again without a reset between"},
+      {{Stage::Start, Stage::Near, Stage::Near}, "stage 2 comes .* or twice"},
+      {{Stage::Start, Stage::Finished, Stage::Near}, "stage 2 comes .* after its final move"},
+      {{Stage::Start, Stage::Near, Stage::Finished, Stage::Finished}, "final move .* or twice"},
+  };
+  AccidentFixture f;
+  game::AccidentController& accident = *f.Accident();
+  for (const Case& c : cases) {
+    accident.RunStage(Stage::Reset);
+    EXPECT_DEATH(
+        {
+          for (Stage stage : c.stages) accident.RunStage(stage);
+        },
+        c.fault);
+  }
+  // A reset at any stage, by the game or by the accident's own reset, allows a new start; the
+  // final move may come without stage 2.
+  for (Stage stage : {Stage::Reset, Stage::Start, Stage::Near, Stage::Reset, Stage::Start,
+                      Stage::Finished, Stage::Reset, Stage::Start}) {
+    accident.RunStage(stage);
+  }
+  accident.ResetPositions();
+  accident.RunStage(Stage::Start);
+}
+
 TEST(SplitAccident, TheObjectPlaysItsStagesAndEachHalfResetsOnlyWhatIsItsOwn) {
   AccidentFixture f;
   f.Load(4);
@@ -418,6 +450,41 @@ TEST(LevelCue, AFailureCuesItsCallsOnceATryAndAgainAfterARestart) {
     f.controller->RestartButtonMenu();
     rock->ResetPositions();  // the split accident's own reset is a cue this level leaves out
     f.Frames(2);
+  }
+}
+
+// The crash of either flying accident copies its main effect without allocating: the copy was
+// built when the level started and again at the reset. Fixture level 1 flies a ball, level 4 is
+// the split accident's rock. Measured against the same crash without an effect, so that what the
+// crash's own moves take (the tween pool's room) cancels out.
+TEST(FlyingAccidents, TheCrashCopiesItsMainEffectWithoutAllocating) {
+  for (const int level : {1, 4}) {
+    long made[2] = {0, 0};
+    for (const bool withEffect : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << (withEffect ? "" : ", no effect"));
+      AccidentFixture f;
+      f.Load(level);
+      auto* split =
+          f.levels->CurrentLevelInstance()->GetComponentInChildren<game::NewAccidentObject>();
+      auto* moving = f.Accident<AccidentMovingObject>();
+      ASSERT_TRUE(split != nullptr || moving != nullptr);
+      if (split != nullptr) {
+        if (!withEffect) split->effect = {};
+        split->ResetPositions();
+        split->OnAccidentStarted();
+      } else {
+        if (!withEffect) moving->effect = {};
+        moving->ResetPositions();
+        moving->StartAccident();
+      }
+      f.RealSeconds(0.5f);
+      const long before = AllocationCount();
+      if (split != nullptr) split->OnAccidentNear();
+      if (moving != nullptr) moving->AccidentNear();
+      made[withEffect ? 0 : 1] = AllocationCount() - before;
+      EXPECT_EQ(f.RootsNamed("Flash"), withEffect ? 2 : 1) << "the stage-1 and main effects";
+    }
+    EXPECT_EQ(made[0], made[1]) << "level " << level;
   }
 }
 

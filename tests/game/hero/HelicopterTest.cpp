@@ -3,16 +3,11 @@
 #include "game/RegisterGame.h"
 #include "game/hero/HelicopterController.h"
 #include "platform/core/Scene.h"
+#include "tests/support/ExpectNear.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
-
-void ExpectNear(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
 
 // Frames of 1/50 s, so that each leg of the flight ends exactly on a frame.
 TEST(Helicopter, FliesToThePadHoversAndReturnsHiddenOnGameTime) {

@@ -9,6 +9,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "tests/support/ExpectNear.h"
 #include "tests/support/ShippedGame.h"
 
 namespace rl::test {
@@ -20,12 +21,6 @@ using Position = game::PlayerController::PlayerPosition;
 
 int Priority(HeroFixture& f, const char* camera) {
   return f.Find("Cameras/" + std::string(camera)).GetComponent<VirtualCamera>()->Priority();
-}
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // The run follows the line as bent at the lift, in real time while the game is in slow motion,

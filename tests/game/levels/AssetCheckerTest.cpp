@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
@@ -67,6 +71,84 @@ TEST(AssetChecker, ReportsEveryProblemOfABrokenAssetFolderByFileObjectAndField) 
                           [](const AssetProblem& p) { return p.field == "VirtualCamera.tag"; }),
             5);
   for (const AssetProblem& p : problems) EXPECT_FALSE(p.problem.empty()) << p.ToString();
+}
+
+std::string TextOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A level held in memory gets the problems the folder's check finds for its file, in the same
+// words, under the name it was given; the assets' other levels play no part.
+TEST(AssetChecker, ChecksOneLevelHeldInMemoryAsTheFolderCheckChecksItsFile) {
+  for (const char* level : {"AccidentLevel1", "AccidentLevel4"}) {
+    SCOPED_TRACE(level);
+    const std::string file = std::string("levels/") + level + ".json";
+    std::vector<std::string> expected;
+    AssetChecker folder(RL_BROKEN_ASSETS_DIR);
+    for (const AssetProblem& p : folder.Check()) {
+      // Numbering belongs to the folder, not to one level.
+      if (p.file == file && p.field != "name") expected.push_back(p.ToString());
+    }
+    ASSERT_FALSE(expected.empty());
+    AssetChecker one(RL_BROKEN_ASSETS_DIR);
+    std::vector<std::string> found;
+    for (const AssetProblem& p :
+         one.CheckLevel(TextOf(std::string(RL_BROKEN_ASSETS_DIR) + "/" + file), "edited.json")) {
+      EXPECT_EQ(p.file, "edited.json");
+      AssetProblem asFolder = p;
+      asFolder.file = file;
+      found.push_back(asFolder.ToString());
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+  }
+  AssetChecker shipped(RL_ASSETS_DIR);
+  const auto problems =
+      shipped.CheckLevelFile(std::string(RL_ASSETS_DIR) + "/levels/AccidentLevel7.json");
+  for (const AssetProblem& p : problems) ADD_FAILURE() << p.ToString();
+  EXPECT_EQ(shipped.FilesChecked(), 1);
+}
+
+// A damaged or hostile file is one problem naming it, never an exception or a hang.
+TEST(AssetChecker, ALevelFileThatCannotBeReadOrLoadedIsOneProblemNamingIt) {
+  const TempDir dir;
+  struct Case {
+    const char* name;
+    std::string text;  // none: made below as something other than a file
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing.json", "", "no such file"},
+      {"folder.json", "", "not a regular file"},
+      {"notjson.json", "{\"objects\": [", "JSON"},
+      {"deep.json", std::string(200, '[') + std::string(200, ']'), "deep"},
+      {"empty.json", "{\"objects\": []}", "at least one object"},
+      {"escape.json", R"({"objects": [{"template": "../../etc/passwd"}]})",
+       "would leave the assets folder"},
+      {"noprefab.json", R"({"objects": [{"template": "prefabs/Nothing"}]})", "no template"},
+      {"huge.json", R"({"objects": [{"name": "L", "behaviours": [{"type": "CurvePathController",
+          "fields": {"vertexCount": 1e12}}]}]})",
+       "vertexCount"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir.Path() / c.name;
+    if (std::string(c.name) == "folder.json") {
+      std::filesystem::create_directory(file);
+    } else if (std::string(c.name) != "missing.json") {
+      std::ofstream(file, std::ios::binary) << c.text;
+    }
+    AssetChecker checker(RL_ASSETS_DIR);
+    const std::vector<AssetProblem> problems = checker.CheckLevelFile(file);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, file.string());
+    EXPECT_NE(problems[0].ToString().find(c.says), std::string::npos) << problems[0].ToString();
+    EXPECT_EQ(problems[0].ToString().find(": : "), std::string::npos) << "no empty part";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/RegisterGame.h"
 #include "game/accidents/AccidentTrigger.h"
 #include "game/common/GameEvent.h"
+#include "game/common/PlayerPosition.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelManager.h"
 #include "game/path/CurvePathController.h"
@@ -21,7 +22,7 @@ namespace rl::game {
 namespace {
 
 using Action = SwipeManager::SwipeAction;
-using Position = PlayerController::PlayerPosition;
+using Position = PlayerPosition;
 
 // The game controller and the level manager with the fixture level: point1 at the origin,
 // point3 at (0, 0, 10), so the right of the line is +x and the handle rests at (0, 0, 5).

@@ -8,6 +8,8 @@
 
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveSystem.h"
+#include "tests/game/progress/EncodedRecord.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl::test {
@@ -16,16 +18,6 @@ namespace {
 using game::FurtherRecord;
 using game::PlayerData;
 using game::SaveSystem;
-
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> Encoded(const PlayerData& record) {
-  const auto bytes = game::EncodePlayerData(record);
-  return {bytes.begin(), bytes.end()};
-}
 
 TEST(ProgressTakeover, TheFurtherRecordIsTheHigherLevelThenTheEarlierRegistrationThenMoreSessions) {
   struct Case {
@@ -77,7 +69,7 @@ TEST(ProgressTakeover, ASecondGameTakesTheFolderOnceTheFirstEndsAndSavesTheFurth
     ASSERT_TRUE(second.DataLock().TryTake());
     LogCapture log(second.GetLog());
     EXPECT_EQ(game::TakeOverProgress(second, c.playedBySecond), c.kept);
-    EXPECT_EQ(ReadAll(folder / "appdata.save"), Encoded(c.kept));
+    EXPECT_EQ(ReadBytes(folder / "appdata.save"), Encoded(c.kept));
     EXPECT_EQ(log.Count("Game Saved"), 1u);
     EXPECT_EQ(log.CountPrefix(folder.string() + ": this copy now holds the data folder"), 1u);
   }

@@ -10,6 +10,8 @@
 
 #include "game/progress/PlayerDataFormat.h"
 #include "game/progress/SaveFileOps.h"
+#include "tests/game/progress/EncodedRecord.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl::test {
@@ -17,11 +19,6 @@ namespace {
 
 using game::PlayerData;
 using game::SaveSystem;
-
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -139,7 +136,7 @@ TEST(SaveSystem, AFailedSaveKeepsThePreviousFileWholeAndLoadable) {
     TestEngine t;
     ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{132539328000000000, 5, 12}));
     const std::filesystem::path path = t.dataDir.Path() / "appdata.save";
-    const std::vector<std::uint8_t> before = ReadAll(path);
+    const std::vector<std::uint8_t> before = ReadBytes(path);
 
     LogCapture log(t.engine->GetLog());
     {
@@ -149,7 +146,7 @@ TEST(SaveSystem, AFailedSaveKeepsThePreviousFileWholeAndLoadable) {
     EXPECT_EQ(log.Count("Game Saved"), 0u);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("game not saved, the previous save is kept"), std::string::npos);
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dataDir.Path()), {}), 1)
         << "the half-written file is cleaned up";
     auto loaded = SaveSystem::LoadPlayerData(*t.engine);
@@ -200,11 +197,6 @@ class UnreadableOps final : public DiskOps {
  private:
   std::string problem_;
 };
-
-std::vector<std::uint8_t> Encoded(const PlayerData& record) {
-  const auto bytes = game::EncodePlayerData(record);
-  return {bytes.begin(), bytes.end()};
-}
 
 std::size_t EntriesIn(const std::filesystem::path& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
@@ -258,7 +250,7 @@ TEST(SaveSystem, AFileThatCannotBeReadIsLeftAsItIsAndNeverSavedOver) {
     } else if (std::string(c.name) == "a folder") {
       EXPECT_TRUE(std::filesystem::is_directory(path));
     } else {
-      EXPECT_EQ(ReadAll(path), level3);
+      EXPECT_EQ(ReadBytes(path), level3);
     }
     EXPECT_EQ(EntriesIn(t.dataDir.Path()), 1u) << "no copy and no temporary file is left";
   }
@@ -297,12 +289,12 @@ TEST(SaveSystem, AFileWithoutARecordIsKeptUnderAFreeNumberedNameBeforeTheFreshSa
     EXPECT_TRUE(line.starts_with(path.string() + ": ")) << line;
     EXPECT_NE(line.find(c.problem), std::string::npos) << line;
     EXPECT_TRUE(line.ends_with("; the file is kept as " + kept.string())) << line;
-    EXPECT_EQ(ReadAll(kept), c.bytes);
-    EXPECT_EQ(ReadAll(earlier), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(ReadBytes(kept), c.bytes);
+    EXPECT_EQ(ReadBytes(earlier), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
     ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{7, 1, 1}));
-    EXPECT_EQ(ReadAll(path), Encoded(PlayerData{7, 1, 1}));
-    EXPECT_EQ(ReadAll(kept), c.bytes) << "the save replaced the name, not the kept bytes";
+    EXPECT_EQ(ReadBytes(path), Encoded(PlayerData{7, 1, 1}));
+    EXPECT_EQ(ReadBytes(kept), c.bytes) << "the save replaced the name, not the kept bytes";
   }
 }
 
@@ -325,7 +317,7 @@ TEST(SaveSystem, AWholeRecordFollowedByStrayBytesIsUsedAndTheFileKept) {
                               ": 1 byte follows the progress record, which is used; the file as "
                               "found is kept as " +
                               path.string() + ".damaged-1");
-  EXPECT_EQ(ReadAll(path.string() + ".damaged-1"), bytes);
+  EXPECT_EQ(ReadBytes(path.string() + ".damaged-1"), bytes);
   ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{132539328000000000, 5, 3}));
   EXPECT_EQ(std::filesystem::file_size(path), 174u);
 }
@@ -366,11 +358,11 @@ TEST(SaveSystem, KeptCopiesNeverBlockSaving) {
   LogCapture log(t.engine->GetLog());
   EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
   ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 1, 1}));
-  EXPECT_EQ(ReadAll(path), Encoded(PlayerData{1, 1, 1}));
-  EXPECT_EQ(ReadAll(copy(1)), damaged) << "the first copy stays";
-  EXPECT_EQ(ReadAll(copy(2)), (std::vector<std::uint8_t>{SaveSystem::kMaximumKeptCopies, 0x01}))
+  EXPECT_EQ(ReadBytes(path), Encoded(PlayerData{1, 1, 1}));
+  EXPECT_EQ(ReadBytes(copy(1)), damaged) << "the first copy stays";
+  EXPECT_EQ(ReadBytes(copy(2)), (std::vector<std::uint8_t>{SaveSystem::kMaximumKeptCopies, 0x01}))
       << "the newest before this one stays, renamed";
-  EXPECT_EQ(ReadAll(copy(3)), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(ReadBytes(copy(3)), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
   EXPECT_EQ(EntriesIn(t.dataDir.Path()), 4u);
   EXPECT_EQ(log.CountPrefix(path.string() + ": 100 damaged copies were kept; "), 1u);
 }
@@ -389,12 +381,12 @@ TEST(SaveSystem, ALinkInThePlaceOfTheFileStaysALink) {
   EXPECT_FALSE(SaveSystem::LoadPlayerData(*t.engine));
   const std::filesystem::path kept = path.string() + ".damaged-1";
   EXPECT_FALSE(std::filesystem::is_symlink(kept));
-  EXPECT_EQ(ReadAll(kept), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
+  EXPECT_EQ(ReadBytes(kept), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
   ASSERT_TRUE(SaveSystem::SavePlayerData(*t.engine, PlayerData{1, 2, 3}));
   EXPECT_TRUE(std::filesystem::is_symlink(path));
   EXPECT_EQ(std::filesystem::read_symlink(path), target);
-  EXPECT_EQ(ReadAll(target), Encoded(PlayerData{1, 2, 3}));
-  EXPECT_EQ(ReadAll(kept), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
+  EXPECT_EQ(ReadBytes(target), Encoded(PlayerData{1, 2, 3}));
+  EXPECT_EQ(ReadBytes(kept), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
   EXPECT_EQ(EntriesIn(elsewhere.Path()), 1u) << "no temporary file is left beside the target";
   auto loaded = SaveSystem::LoadPlayerData(*t.engine);
   ASSERT_TRUE(loaded);
@@ -422,7 +414,7 @@ TEST(SaveSystem, OnlyTheGameHoldingTheDataFolderSaves) {
     EXPECT_EQ(log.lines.back(), path.string() +
                                     ": game not saved: the data folder is in use by another copy "
                                     "of the game");
-    EXPECT_EQ(ReadAll(path), Encoded(PlayerData{1, 1, 4}));
+    EXPECT_EQ(ReadBytes(path), Encoded(PlayerData{1, 1, 4}));
   }
   second.reset();
   first.engine.reset();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl::test {
@@ -15,11 +16,6 @@ namespace {
 using game::PlayerSettings;
 using game::SettingsFile;
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(SettingsFile, TheFirstLaunchWritesTheDefaultsAndASavedChangeComesBack) {
   TestEngine t;
   std::vector<std::filesystem::path> written;
@@ -27,7 +23,7 @@ TEST(SettingsFile, TheFirstLaunchWritesTheDefaultsAndASavedChangeComesBack) {
       [&](const std::filesystem::path& p) { written.push_back(p); });
   const auto file = SettingsFile::PathIn(t.engine->DataDir());
   EXPECT_EQ(SettingsFile::Load(*t.engine), PlayerSettings{});
-  EXPECT_EQ(ReadAll(file), "{\n  \"sound\": true,\n  \"vibration\": true\n}\n");
+  EXPECT_EQ(ReadText(file), "{\n  \"sound\": true,\n  \"vibration\": true\n}\n");
   EXPECT_EQ(written, std::vector<std::filesystem::path>{file}) << "the browser writes it back";
 
   ASSERT_TRUE(SettingsFile::Save(*t.engine, PlayerSettings{false, true}));
@@ -87,7 +83,7 @@ TEST(SettingsFile, DamagedContentGivesTheDefaultsWithALineNamingTheFileAndTheFie
       EXPECT_EQ(log.lines[0].rfind(file.string() + ": ", 0), 0u) << log.lines[0];
       EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
     }
-    EXPECT_EQ(ReadAll(file), c.content) << "left as it was until a switch changes";
+    EXPECT_EQ(ReadText(file), c.content) << "left as it was until a switch changes";
   }
 }
 
@@ -116,10 +112,10 @@ TEST(SettingsFile, AFolderInItsPlaceOrAFailedWriteKeepsWhatIsThere) {
   std::filesystem::remove(file);
 
   ASSERT_TRUE(SettingsFile::Save(*t.engine, PlayerSettings{false, false}));
-  const std::string before = ReadAll(file);
+  const std::string before = ReadText(file);
   std::filesystem::create_directory(file.string() + ".part");  // the new file cannot be made
   EXPECT_FALSE(SettingsFile::Save(*t.engine, PlayerSettings{true, true}));
-  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_EQ(ReadText(file), before);
   EXPECT_EQ(log.CountPrefix(file.string() + ": settings not saved, the previous file is kept"), 1u);
   EXPECT_EQ(SettingsFile::Load(*t.engine), (PlayerSettings{false, false}));
   std::filesystem::remove(file.string() + ".part");
@@ -131,7 +127,7 @@ TEST(SettingsFile, AFolderInItsPlaceOrAFailedWriteKeepsWhatIsThere) {
   LogCapture secondLog(second.GetLog());
   EXPECT_EQ(SettingsFile::Load(second), (PlayerSettings{false, false}));
   EXPECT_FALSE(SettingsFile::Save(second, PlayerSettings{true, true}));
-  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_EQ(ReadText(file), before);
   EXPECT_EQ(
       secondLog.CountPrefix(file.string() + ": settings not saved: the data folder is in use"), 1u);
 }

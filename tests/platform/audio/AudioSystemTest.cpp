@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Signal.h"
+#include "game/sounds/SoundRecipes.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -25,6 +26,7 @@ struct LoopbackMix : ::testing::Test {
   SceneObject* camera = nullptr;
 
   void SetUp() override {
+    game::RegisterSoundRecipes();
     Scene& scene = t.NewScene();
     camera = &scene.CreateObject("Main Camera");
     camera->AddComponent<Camera>();

@@ -3,34 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "platform/audio/SoundSynth.h"
 
 namespace rl {
 namespace {
 
-TEST(SoundLibrary, EveryRecipeMakesAShortLoudEnoughSoundOnceAndKeepsIt) {
-  SoundLibrary library;
+int beepsMade = 0;
+
+SoundClip Beep() {
+  ++beepsMade;
+  return SoundSynth(0.05f)
+      .Tone(Waveform::Sine, {440.0f, 440.0f}, 1.0f, {0.001f, 0.0f, 0.04f})
+      .Finish("Beep", 0.5f);
+}
+
+TEST(SoundLibrary, ARegisteredRecipeIsKnownByNameAndMadeOnlyOnFirstUse) {
+  EXPECT_FALSE(SoundLibrary::Knows("Beep"));
+  SoundLibrary::AddRecipe("Beep", Beep);
+  SoundLibrary::AddRecipe("Beep", Beep);  // each new engine of a run registers again
+  EXPECT_TRUE(SoundLibrary::Knows("Beep"));
   const std::vector<std::string> names = SoundLibrary::Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Beep"), 1);
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(SoundLibrary::Knows(name));
-    const SoundClip* clip = library.Get(name);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name, name);
-    EXPECT_GT(clip->Seconds(), 0.03f);
-    EXPECT_LT(clip->Seconds(), 2.0f);
-    int peak = 0;
-    for (std::int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_GT(peak, 32767 / 5) << "quieter than -14 dB at its peak";
-    if (clip->loop) {
-      // Where the loop comes round, its last sample runs into its first without a jump.
-      const int seam = std::abs(clip->samples.back() - clip->samples.front());
-      EXPECT_LT(seam, peak / 8);
-    }
-    EXPECT_EQ(library.Get(name), clip) << "made once";
-  }
-  EXPECT_TRUE(library.Get("Rolling")->loop) << "the accident object's loop";
+
+  SoundLibrary library;
+  EXPECT_EQ(beepsMade, 0) << "registering makes nothing";
+  const SoundClip* clip = library.Get("Beep");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name, "Beep");
+  EXPECT_EQ(library.Get("Beep"), clip);
+  EXPECT_EQ(beepsMade, 1) << "made once, then kept";
   EXPECT_EQ(library.Get("Kaboom"), nullptr);
   EXPECT_FALSE(SoundLibrary::Knows(""));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/sounds/SoundRecipes.h"
 #include "platform/audio/RegisterAudio.h"
 #include "platform/core/AssetError.h"
 #include "platform/core/Scene.h"
@@ -16,6 +17,7 @@ struct SoundSources : ::testing::Test {
   AudioSystem* audio = nullptr;
 
   void SetUp() override {
+    game::RegisterSoundRecipes();
     RegisterAudioBehaviours(t.engine->Registry());
     t.NewScene();
     audio = &t.engine->GetSystem<AudioSystem>(*t.engine, AudioOutput::Loopback);

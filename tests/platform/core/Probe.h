@@ -72,6 +72,16 @@ class AllFields : public Behaviour {
   TemplateRef effect;
 };
 
+/// Fields with the rules a level must keep to be playable.
+class RuledFields : public Behaviour {
+  RL_BEHAVIOUR(RuledFields, Behaviour)
+ public:
+  static void Describe(FieldList<RuledFields>& f);
+  int count = 1;
+  float speed = 1.0f;
+  Ref<Probe> probe;
+};
+
 }  // namespace rl::test
 
 template <>

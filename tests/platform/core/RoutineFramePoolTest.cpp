@@ -14,7 +14,7 @@
 namespace rl::test {
 namespace {
 
-class Waiter final : public Behaviour {
+class PooledWaiter final : public Behaviour {
  public:
   int finished = 0;
   Routine Short(float seconds) {
@@ -33,7 +33,7 @@ class Waiter final : public Behaviour {
 TEST(RoutineFramePool, RoutinesStartedInPlayAllocateNothingAndLargeOnesStillRun) {
   TestEngine t(0.02f);
   Scene& scene = t.NewScene();
-  auto& waiter = scene.CreateObject("Waiter").AddComponent<Waiter>();
+  auto& waiter = scene.CreateObject("PooledWaiter").AddComponent<PooledWaiter>();
   waiter.StartRoutine(waiter.Short(0.0f));
   t.Frames(1);
 

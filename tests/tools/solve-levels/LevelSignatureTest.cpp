@@ -44,6 +44,11 @@ TEST_P(SignatureOfGrid, ReadsWhatTheLevelAsks) {
   EXPECT_EQ(SignatureOf(Drawn(GetParam().grid)), GetParam().expected);
 }
 
+// What --grid prints is the grid as drawn here, unplayable cells and all.
+TEST_P(SignatureOfGrid, PicturesTheGridAsDrawn) {
+  EXPECT_EQ(GridPicture(Drawn(GetParam().grid)), GetParam().grid);
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Grids, SignatureOfGrid,

@@ -3,6 +3,8 @@
 
 #include "LevelSolver.h"
 
+#include "LevelFileAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,25 +28,17 @@ void PrintTo(const LevelSignature& s, std::ostream* out) {
 
 namespace {
 
-/// The shipped assets with the fixture as their only level.
+/// The shipped assets with the fixture as their only level, as `solve-levels --level-file` makes
+/// them.
 struct FixtureAssets {
-  FixtureAssets() {
-    for (const auto& entry : fs::directory_iterator(RL_ASSETS_DIR)) {
-      if (entry.path().filename() != "levels")
-        fs::create_directory_symlink(entry.path(), dir.Path() / entry.path().filename());
-    }
-    fs::create_directory(dir.Path() / "levels");
-    fs::copy_file(fs::path(RL_SOLVER_FIXTURE_DIR) / "AccidentLevel1.json",
-                  dir.Path() / "levels" / "AccidentLevel1.json");
-  }
-  test::TempDir dir;
+  LevelFileAssets dir{fs::path(RL_SOLVER_FIXTURE_DIR) / "AccidentLevel1.json", RL_ASSETS_DIR};
 };
 
 // One person beside the line's middle, on the side the ball comes from; the line bends 5.5
 // units, further than half the screen's width of drag.
 TEST(LevelSolver, TheFixtureLevelIsWonByABendTowardsThePersonOverTheWholeBend) {
   const FixtureAssets assets;
-  const LevelSolution s = SolveLevel(assets.dir.Path(), 1);
+  const LevelSolution s = SolveLevel(assets.dir.Path(), LevelFileAssets::kLevel);
   ASSERT_TRUE(s.Proven()) << s.problem;
   EXPECT_EQ(s.people, 1);
   EXPECT_EQ(s.runs, 1);
