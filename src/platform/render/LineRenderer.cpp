@@ -10,6 +10,7 @@ RL_DEFINE_BEHAVIOUR(LineRenderer)
 void LineRenderer::Describe(FieldList<LineRenderer>& f) {
   f.Field("positions", &LineRenderer::positions)
       .Field("width", &LineRenderer::width)
+      .Unit(FieldUnit::SceneUnits)
       .Field("color", &LineRenderer::color)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace);
 }

@@ -12,8 +12,11 @@ RL_DEFINE_BEHAVIOUR(TrailRenderer)
 
 void TrailRenderer::Describe(FieldList<TrailRenderer>& f) {
   f.Field("time", &TrailRenderer::time)
+      .Unit(FieldUnit::Seconds)
       .Field("width", &TrailRenderer::width)
+      .Unit(FieldUnit::SceneUnits)
       .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Unit(FieldUnit::SceneUnits)
       .Field("color", &TrailRenderer::color)
       .Field("endColor", &TrailRenderer::endColor)
       .Field("emitting", &TrailRenderer::emitting);
