@@ -975,30 +975,19 @@ try {
     await holder.waitForStorage();
     await holder.setHidden(false);
     await holder.goOn();
-    // Frozen as a phone freezes a background tab: none of its script runs (its debugger holds it).
-    // Held at a moment with no storage transaction of its own open: a browser does not freeze a
-    // tab whose transaction would hold the other tabs' up.
+    // Frozen as a phone freezes or throttles a background tab: none of its timers run (held
+    // until the thaw), so it renews nothing. (The debugger's pause would hold every page that
+    // shares the tab's renderer process, the other tab too.)
     await holder.waitForStorage();
-    const freezer = await leased.newCDPSession(holder.page);
-    await freezer.send('Debugger.enable');
-    const frozen = new Promise((ok) => freezer.once('Debugger.paused', ok));
     await holder.page.evaluate(() => {
-      let open = 0;
-      const transaction = IDBDatabase.prototype.transaction;
-      IDBDatabase.prototype.transaction = function (...args) {
-        const made = transaction.apply(this, args);
-        open++;
-        made.addEventListener('complete', () => open--);
-        made.addEventListener('abort', () => open--);
-        return made;
+      const later = window.setTimeout;
+      const held = [];
+      window.setTimeout = (run, ms, ...args) => held.push(() => later(run, ms, ...args));
+      window.rlThaw = () => {
+        window.setTimeout = later;
+        held.forEach((start) => start());
       };
-      const freeze = () => {
-        if (open > 0) return requestAnimationFrame(freeze);
-        debugger;  // eslint-disable-line no-debugger
-      };
-      requestAnimationFrame(freeze);
     });
-    await frozen;
     const from = other.lines.length;
     await other.waitForLine('The other tab has closed; this tab keeps the progress', { from, ms: seconds(30) });
     const taken = await other.waitForLine('/rescue-line-data: this copy now holds the data folder', { from, prefix: true });
@@ -1013,9 +1002,7 @@ try {
     // Thawed, the holder learns at its next renewal that the lease is gone, says so, and writes
     // nothing: its hide saves to its own folder only.
     const back = holder.lines.length;
-    await freezer.send('Debugger.resume');
-    await freezer.send('Debugger.disable');
-    await freezer.detach();
+    await holder.page.evaluate(() => window.rlThaw());
     await holder.waitForLine('Another tab of the game took the progress over; this tab plays without saving', { from: back, ms: seconds(20) });
     await holder.waitForText(notice);
     const record = await other.storedEntry('appdata.save');
