@@ -1,6 +1,7 @@
 // Turns the linked page into what is served: adds the render-scale script, the web app manifest,
 // the icons and the service worker (stamped with a hash of every file it keeps, so a new build
-// replaces the old offline copy), writes the download sizes into the page for its loading bar,
+// replaces the old offline copy, and with each file's own hash, so it copies the unchanged ones
+// from that copy), writes the download sizes into the page for its loading bar,
 // and leaves a brotli and a gzip copy beside each file that compresses. Run by the build after
 // linking. With --editor it finishes the level editor's page instead (edit.html, its program and
 // the scripts of web/editor/), which the service worker does not keep: the game's first visit
@@ -91,10 +92,17 @@ writeFileSync(pagePath, page.replace('RL_DOWNLOAD_SIZES', JSON.stringify(sizes))
 // The files the service worker keeps for offline play.
 const kept = ['index.html', 'render-scale.js', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', ...icons];
 const hash = createHash('sha256');
-for (const file of kept) hash.update(file).update(readFileSync(join(out, file)));
+const hashes = { './': null };
+for (const file of kept) {
+  const data = readFileSync(join(out, file));
+  hash.update(file).update(data);
+  hashes[file] = createHash('sha256').update(data).digest('hex').slice(0, 16);
+}
+hashes['./'] = hashes['index.html'];
 const worker = readFileSync(join(here, 'sw.js'), 'utf8')
   .replace('RL_BUILD_VERSION', hash.digest('hex').slice(0, 16))
-  .replace('RL_KEPT_FILES', JSON.stringify(['./', ...kept]));
+  .replace('RL_KEPT_FILES', JSON.stringify(['./', ...kept]))
+  .replace('RL_KEPT_HASHES', JSON.stringify(hashes));
 writeFileSync(join(out, 'sw.js'), worker);
 
 const { plain, brotli } = compress([...kept, 'sw.js']);

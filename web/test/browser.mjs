@@ -16,6 +16,7 @@
 // Prints the browser figures of bench/README.md as "figure:" lines; with RL_NATIVE_GAME set to
 // the desktop executable, also the native frame time on the same script, for the ratio.
 import { execFileSync, spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -110,8 +111,8 @@ function keptFiles() {
 }
 
 /// A copy of the build as the next one would be: its page marked, its service worker with a
-/// version of its own, every other file as it was (its time too, so the server's revalidation
-/// answers it unchanged). Returns the folder, to be removed by the caller.
+/// version of its own and the page's new hash, every other file as it was (its time too, so the
+/// server's revalidation answers it unchanged). Returns the folder, to be removed by the caller.
 function nextBuild() {
   const dir = mkdtempSync(join(tmpdir(), 'rescue-line-next-build-'));
   cpSync(site, dir, { recursive: true, preserveTimestamps: true });
@@ -122,8 +123,11 @@ function nextBuild() {
     if (existsSync(`${path}.br`)) writeFileSync(`${path}.br`, brotliCompressSync(data));
     if (existsSync(`${path}.gz`)) writeFileSync(`${path}.gz`, gzipSync(data));
   };
+  const hashOf = (file) => createHash('sha256').update(readFileSync(join(dir, file))).digest('hex').slice(0, 16);
+  const pageHash = hashOf('index.html');
   rewrite('index.html', (page) => page.replace('<head>', '<head>\n<meta name="rl-build" content="next">'));
-  rewrite('sw.js', (worker) => worker.replace(/const version = '([^']*)'/, (_, v) => `const version = '${v}-next'`));
+  rewrite('sw.js', (worker) => worker.replace(/const version = '([^']*)'/, (_, v) => `const version = '${v}-next'`)
+    .replaceAll(`"${pageHash}"`, `"${hashOf('index.html')}"`));
   return dir;
 }
 
@@ -805,10 +809,11 @@ try {
       const seen = await builds();
       if (seen.fetched !== 'next' || seen.caches !== 1) throw new Error(`the reloaded page sees ${JSON.stringify(seen)}`);
       const answers = server.sent.slice(updateAnswer).filter((a) => a.path !== '/sw.js');
-      // The browser's HTTP cache may have let go of a file, which then comes whole, but once.
-      const whole = answers.filter((a) => a.status === 200).map((a) => a.path);
-      if (!whole.includes('/') || new Set(whole).size !== whole.length) throw new Error(`sent: ${JSON.stringify(answers)}`);
-      return `${whole.length} files sent whole, once each, the changed page among them; ${answers.length - whole.length} answered unchanged`;
+      // Only the changed page travels (under both its names); the worker copies the rest from the
+      // copy it replaces.
+      const asked = answers.map((a) => `${a.path} ${a.status}`).sort();
+      if (JSON.stringify(asked) !== JSON.stringify(['/ 200', '/index.html 200'])) throw new Error(`sent: ${JSON.stringify(answers)}`);
+      return asked.join(', ');
     });
   } finally {
     rmSync(next, { recursive: true, force: true });
@@ -970,30 +975,19 @@ try {
     await holder.waitForStorage();
     await holder.setHidden(false);
     await holder.goOn();
-    // Frozen as a phone freezes a background tab: none of its script runs (its debugger holds it).
-    // Held at a moment with no storage transaction of its own open: a browser does not freeze a
-    // tab whose transaction would hold the other tabs' up.
+    // Frozen as a phone freezes or throttles a background tab: none of its timers run (held
+    // until the thaw), so it renews nothing. (The debugger's pause would hold every page that
+    // shares the tab's renderer process, the other tab too.)
     await holder.waitForStorage();
-    const freezer = await leased.newCDPSession(holder.page);
-    await freezer.send('Debugger.enable');
-    const frozen = new Promise((ok) => freezer.once('Debugger.paused', ok));
     await holder.page.evaluate(() => {
-      let open = 0;
-      const transaction = IDBDatabase.prototype.transaction;
-      IDBDatabase.prototype.transaction = function (...args) {
-        const made = transaction.apply(this, args);
-        open++;
-        made.addEventListener('complete', () => open--);
-        made.addEventListener('abort', () => open--);
-        return made;
+      const later = window.setTimeout;
+      const held = [];
+      window.setTimeout = (run, ms, ...args) => held.push(() => later(run, ms, ...args));
+      window.rlThaw = () => {
+        window.setTimeout = later;
+        held.forEach((start) => start());
       };
-      const freeze = () => {
-        if (open > 0) return requestAnimationFrame(freeze);
-        debugger;  // eslint-disable-line no-debugger
-      };
-      requestAnimationFrame(freeze);
     });
-    await frozen;
     const from = other.lines.length;
     await other.waitForLine('The other tab has closed; this tab keeps the progress', { from, ms: seconds(30) });
     const taken = await other.waitForLine('/rescue-line-data: this copy now holds the data folder', { from, prefix: true });
@@ -1008,9 +1002,7 @@ try {
     // Thawed, the holder learns at its next renewal that the lease is gone, says so, and writes
     // nothing: its hide saves to its own folder only.
     const back = holder.lines.length;
-    await freezer.send('Debugger.resume');
-    await freezer.send('Debugger.disable');
-    await freezer.detach();
+    await holder.page.evaluate(() => window.rlThaw());
     await holder.waitForLine('Another tab of the game took the progress over; this tab plays without saving', { from: back, ms: seconds(20) });
     await holder.waitForText(notice);
     const record = await other.storedEntry('appdata.save');
