@@ -14,16 +14,16 @@ void PrintAndAbort(const char* condition, const char* message, const char* file,
   std::abort();
 }
 
-std::atomic<AssertHandler> handler{&PrintAndAbort};
+std::atomic<AssertHandler> installedHandler{&PrintAndAbort};
 
 }  // namespace
 
 AssertHandler SetAssertHandler(AssertHandler next) {
-  return handler.exchange(next != nullptr ? next : &PrintAndAbort);
+  return installedHandler.exchange(next != nullptr ? next : &PrintAndAbort);
 }
 
 void AssertFailed(const char* condition, const char* message, const char* file, int line) {
-  handler.load()(condition, message, file, line);
+  installedHandler.load()(condition, message, file, line);
   // A handler that returns would let the broken invariant run on.
   std::abort();
 }

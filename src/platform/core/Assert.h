@@ -5,7 +5,9 @@
 /// Checked in debug and sanitizer builds (every build without NDEBUG); a release build compiles
 /// the condition away, so it must have no effect of its own.
 #ifdef NDEBUG
-#define RL_ASSERT(condition, message) ((void)0)
+// Unevaluated, but still a use of what it names, so a value kept only for an assertion is no
+// unused variable in a release build.
+#define RL_ASSERT(condition, message) ((void)sizeof(!(condition)))
 #else
 #define RL_ASSERT(condition, message) \
   ((condition) ? (void)0 : ::rl::AssertFailed(#condition, message, __FILE__, __LINE__))

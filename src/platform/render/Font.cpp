@@ -99,10 +99,10 @@ void BoxFilterRows(std::uint8_t* pixels, int width, int height, int pitch) {
 /// long as it is open, and closed before its library.
 struct Font::Reader {
   struct LibraryCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+    void operator()(FT_Library open) const { FT_Done_FreeType(open); }
   };
   struct FaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
+    void operator()(FT_Face open) const { FT_Done_Face(open); }
   };
 
   std::string file;
