@@ -389,15 +389,20 @@ class GamePage {
     await this.page.evaluate(() => {
       const frames = Module._RescueLineFrameCount();
       const time = Module._RescueLineGameSeconds();
+      const since = performance.now();
       window.rlWentOn = new Promise((ok) => {
-        const watch = () => (Module._RescueLineFrameCount() > frames ? ok(Module._RescueLineGameSeconds() - time) : requestAnimationFrame(watch));
+        const watch = () => (Module._RescueLineFrameCount() > frames
+          ? ok({ added: Module._RescueLineGameSeconds() - time, real: (performance.now() - since) / 1000 })
+          : requestAnimationFrame(watch));
         requestAnimationFrame(watch);
       });
     });
     await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await this.page.waitForSelector('#cover', { state: 'hidden', timeout: seconds(10) });
-    const added = await this.page.evaluate(() => window.rlWentOn);
-    if (!(added < 0.33)) throw new Error(`the first frames after the hold added ${added} s of game time`);
+    const { added, real } = await this.page.evaluate(() => window.rlWentOn);
+    // On a loaded machine the first frame may itself come a third of a second late; only game
+    // time beyond the real wait since the cover was tapped is time the hold let through.
+    if (!(added < 0.33 || added <= real + 0.05)) throw new Error(`the first frames after the hold added ${added} s of game time in ${real.toFixed(3)} s of real time`);
     return added;
   }
 
