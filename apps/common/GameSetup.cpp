@@ -19,7 +19,7 @@ GameSystems SetUpGame(Engine& engine, const Host& host, const GameSetup& setup,
   }
   // With this line a launch that drew a surprising level can be played again with its seed.
   engine.GetLog().Write("Random seed " + std::to_string(setup.seed));
-  // Input before the renderer: engine systems run in the order they were made.
+  // Touches are read in the drawable's pixels, so input learns its size before any scene runs.
   engine.GetSystem<Input>().SetScreenSize(host.DrawableSize());
   game::RegisterGameBehaviours(engine.Registry());
   RendererConfig renderConfig;
