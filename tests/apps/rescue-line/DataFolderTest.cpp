@@ -12,17 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 extern char** environ;
 
 namespace rl::test {
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// Starts the game headless on `data` for `frames` frames, its output going to `out`.
 pid_t StartGame(const std::filesystem::path& data, int frames, const std::filesystem::path& out) {

@@ -9,6 +9,7 @@
 
 #include "GameApp.h"
 #include "Options.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl::test {
@@ -116,8 +117,7 @@ TEST(LevelFileCheck, ChecksTheFileAloneAndNamesItInEveryProblem) {
   TempDir dir;
   const fs::path broken = dir.Path() / "Broken.json";
   // A level whose line cannot bend and whose accident starts from nowhere.
-  std::ifstream in(kShippedLevels / "AccidentLevel1.json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text = ReadText(kShippedLevels / "AccidentLevel1.json");
   const std::size_t at = text.find("\"maxCurveDistance\"");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, text.find_first_of(",}", at) - at, "\"maxCurveDistance\": 0");

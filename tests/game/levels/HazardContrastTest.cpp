@@ -24,6 +24,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/Renderer.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ShippedGame.h"
 
 namespace rl::test {
@@ -169,9 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, HazardContrast, testing::ValuesIn(ShippedLevel
 std::vector<int> BlastLevels() {
   std::vector<int> levels;
   for (const int n : ShippedLevelNumbers()) {
-    std::ifstream file(std::filesystem::path(RL_ASSETS_DIR) / "levels" /
-                       ("AccidentLevel" + std::to_string(n) + ".json"));
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const std::string text = ReadText(std::filesystem::path(RL_ASSETS_DIR) / "levels" /
+                                      ("AccidentLevel" + std::to_string(n) + ".json"));
     if (text.find("\"AccidentColliderController\"") != std::string::npos) levels.push_back(n);
   }
   return levels;

@@ -4,15 +4,13 @@
 
 #include <fstream>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadText;
 
 TEST(WavFile, WritesWhatReadsBack) {
   test::TempDir dir;
@@ -36,12 +34,12 @@ TEST(WavFile, AFailedWriteKeepsTheOldFileAndDamagedFilesAreNamed) {
   WavData wav;
   wav.samples = {5, 6};
   ASSERT_TRUE(WriteWav(file, wav));
-  const std::string old = ReadAll(file);
+  const std::string old = ReadText(file);
   std::filesystem::create_directory(dir.Path() / "mix.wav.part");  // nothing can be written there
   std::string error;
   EXPECT_FALSE(WriteWav(file, WavData{}, &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(ReadAll(file), old);
+  EXPECT_EQ(ReadText(file), old);
 
   const std::string good = old;
   struct Case {

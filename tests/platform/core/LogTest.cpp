@@ -5,15 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A phone's storage is the player's: a run that logs without end stops filling the file at its
 // cap, says so once, and every line still reaches the other sinks.

@@ -10,15 +10,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/ReplaceFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestEngine.h"
 
 namespace rl::test {
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// What can stand in a file's place and hang or flood a reader that trusts it.
 struct Special {
