@@ -23,7 +23,7 @@ using ordered = nlohmann::ordered_json;
 
 // Field values come from the traits as plain json; the document keeps the order it is built in.
 ordered Ordered(const json& value) {
-  return ordered::parse(value.dump());
+  return ordered(value);
 }
 
 /// Writes the values of fields, with references as paths from `tops`, or, for comparing a copy
